@@ -1,0 +1,56 @@
+// Playback commands, clicks and the keyboard.
+#include "KeyForward.h"
+#include "Keys.h"
+#include "PlayForms.h"
+#include "PlayerState.h"
+
+namespace lumivo {
+
+namespace {
+constexpr uint16_t kPauseKey = 112;  // 'p' for the player, not our P shortcut
+constexpr uint16_t kEscapeKey = 27;
+}  // namespace
+
+void TPlayForm::PauseMenuItemClick(tk::Object*) {
+  if (!PlayerProcess) {
+    OpenMenuItem.Click();
+    return;
+  }
+  SendKeyToPlayer(kPauseKey);
+  // Follows the commands given, delivered or not.
+  PauseMenuItem.SetCaption(PauseMenuItem.Caption() == L"Pause" ? L"Play" : L"Pause");
+}
+
+void TPlayForm::ForwardMenuItemClick(tk::Object* sender) {
+  if (!PlayerProcess) return;
+  auto* item = dynamic_cast<tk::MenuItem*>(sender);
+  if (!item) return;
+  const uint16_t key = item->Tag() != 0 ? static_cast<uint16_t>(item->Tag() & 0xFFFF) : item->ShortCut();
+  SendKeyToPlayer(key);
+}
+
+void TPlayForm::StopMenuItemClick(tk::Object*) { StopPlayback(); }
+
+void TPlayForm::FormClick(tk::Object* sender) {
+  if (PlayerProcess) PauseMenuItemClick(sender);
+}
+
+void TPlayForm::FormKeyDown(tk::Object*, uint16_t& key, tk::ShiftState shift) {
+  if (key == kEscapeKey && FullscreenMenuItem.Checked()) FullscreenMenuItem.Click();
+  if (Menu() != nullptr) return;
+  const ShortCut pressed = MakeShortCut(key, shift.shift, shift.ctrl, shift.alt);
+  // 0 is "no shortcut": it must not click Exit, About or a separator.
+  if (pressed == 0) return;
+  // Counts are taken as each pass begins; a click may change the menu state.
+  const int topCount = MainMenu.Count();
+  for (int i = 0; i < topCount; ++i) {
+    tk::MenuItem* top = MainMenu.Items(i);
+    const int subCount = top->Count();
+    for (int j = 0; j < subCount; ++j) {
+      tk::MenuItem* item = top->Items(j);
+      if (item->ShortCut() == pressed) item->Click();
+    }
+  }
+}
+
+}  // namespace lumivo

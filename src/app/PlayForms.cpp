@@ -1,0 +1,106 @@
+#include "PlayForms.h"
+
+#include <windows.h>
+
+#include <iterator>
+
+#include "Application.h"
+#include "Commands.h"
+#include "PlayerState.h"
+#include "ProductInfo.h"
+
+namespace lumivo {
+
+TPlayForm* PlayForm = nullptr;
+std::wstring AppDir;
+
+namespace {
+
+void SetUpItem(tk::MenuItem& item, const wchar_t* caption, tk::ShortCutValue shortcut = 0) {
+  item.SetCaption(caption);
+  item.SetShortCut(shortcut);
+}
+
+}  // namespace
+
+TPlayForm::TPlayForm() {
+  SetCaption(IdleCaption());
+  SetColor(tk::clBtnFace);
+  BuildMenu();
+  SetMenu(&MainMenu);
+  OnCreate = [this](tk::Object* s) { FormCreate(s); };
+  OnDestroy = [this](tk::Object* s) { FormDestroy(s); };
+  OnClick = [this](tk::Object* s) { FormClick(s); };
+  OnResize = [this](tk::Object* s) { FormResize(s); };
+  OnKeyDown = [this](tk::Object* s, uint16_t& key, tk::ShiftState shift) { FormKeyDown(s, key, shift); };
+}
+
+void TPlayForm::BuildMenu() {
+  SetUpItem(FileMenuItem, L"File");
+  SetUpItem(OpenMenuItem, L"Open...", 0x404F);  // Ctrl+O
+  SetUpItem(N1, L"-");
+  SetUpItem(ExitMenuItem, L"Exit");
+  SetUpItem(PlayMenuItem, L"Play");
+  SetUpItem(PauseMenuItem, L"Play", 0x50);        // P
+  SetUpItem(StopMenuItem, L"Stop", 0x53);         // S
+  SetUpItem(N3, L"-");
+  SetUpItem(FullscreenMenuItem, L"Full Screen", 0x46);  // F
+  SetUpItem(N4, L"-");
+  SetUpItem(ForwardMenuItem, L"Forward", 0x27);   // Right arrow
+  SetUpItem(BackwardMenuItem, L"Backward", 0x25); // Left arrow
+  SetUpItem(HelpMenuItem, L"Help");
+  SetUpItem(AboutMenuItem, L"About");
+
+  FileMenuItem.Add(&OpenMenuItem);
+  FileMenuItem.Add(&N1);
+  FileMenuItem.Add(&ExitMenuItem);
+  PlayMenuItem.Add(&PauseMenuItem);
+  PlayMenuItem.Add(&StopMenuItem);
+  PlayMenuItem.Add(&N3);
+  PlayMenuItem.Add(&FullscreenMenuItem);
+  PlayMenuItem.Add(&N4);
+  PlayMenuItem.Add(&ForwardMenuItem);
+  PlayMenuItem.Add(&BackwardMenuItem);
+  HelpMenuItem.Add(&AboutMenuItem);
+  MainMenu.Add(&FileMenuItem);
+  MainMenu.Add(&PlayMenuItem);
+  MainMenu.Add(&HelpMenuItem);
+
+  OpenMenuItem.OnClick = [this](tk::Object* s) { OpenMenuItemClick(s); };
+  ExitMenuItem.OnClick = [this](tk::Object* s) { ExitMenuItemClick(s); };
+  PauseMenuItem.OnClick = [this](tk::Object* s) { PauseMenuItemClick(s); };
+  StopMenuItem.OnClick = [this](tk::Object* s) { StopMenuItemClick(s); };
+  FullscreenMenuItem.OnClick = [this](tk::Object* s) { FullscreenMenuItemClick(s); };
+  ForwardMenuItem.OnClick = [this](tk::Object* s) { ForwardMenuItemClick(s); };
+  BackwardMenuItem.OnClick = [this](tk::Object* s) { ForwardMenuItemClick(s); };
+  AboutMenuItem.OnClick = [this](tk::Object* s) { AboutMenuItemClick(s); };
+}
+
+std::wstring TPlayForm::IdleCaption() const {
+  return tk::TheApplication().Title() + L" - " + kWebHost;
+}
+
+void TPlayForm::FormCreate(tk::Object*) {
+  PlayerProcess.Close();
+  wchar_t path[MAX_PATH * 8] = {};
+  const DWORD length = GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
+  AppDir = DirectoryOf(std::wstring(path, length));
+  SetClientWidth(640);
+  SetClientHeight(360);
+  FProbeLines.clear();
+  FIdleColor = GetColor();
+}
+
+void TPlayForm::FormDestroy(tk::Object*) {
+  StopPlayback();
+  FProbeLines.clear();
+}
+
+void TPlayForm::ExitMenuItemClick(tk::Object*) { Close(); }
+
+void TPlayForm::AboutMenuItemClick(tk::Object*) {
+  const std::wstring text = std::wstring(L"Lumivo\r\nFreeware License\r\n") + kWebUrl;
+  MessageBoxW(Handle(), text.c_str(), L"About", MB_OK | MB_ICONINFORMATION);
+}
+
+}  // namespace lumivo

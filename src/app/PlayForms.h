@@ -1,0 +1,82 @@
+// The one main window: its menu, its handlers and the playback it drives.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Form.h"
+#include "Menu.h"
+
+namespace lumivo {
+
+class TPlayForm : public tk::Form {
+ public:
+  TPlayForm();
+
+  // Components, in their declared order.
+  tk::MainMenu MainMenu;
+  tk::MenuItem FileMenuItem;
+  tk::MenuItem HelpMenuItem;
+  tk::MenuItem OpenMenuItem;
+  tk::MenuItem N1;
+  tk::MenuItem ExitMenuItem;
+  tk::MenuItem AboutMenuItem;
+  tk::MenuItem PlayMenuItem;
+  tk::MenuItem PauseMenuItem;
+  tk::MenuItem N3;
+  tk::MenuItem FullscreenMenuItem;
+  tk::MenuItem N4;
+  tk::MenuItem ForwardMenuItem;
+  tk::MenuItem BackwardMenuItem;
+  tk::MenuItem StopMenuItem;
+
+  // Event handlers.
+  void ExitMenuItemClick(tk::Object* sender);
+  void FormCreate(tk::Object* sender);
+  void FormDestroy(tk::Object* sender);
+  void OpenMenuItemClick(tk::Object* sender);
+  void FormResize(tk::Object* sender);
+  void AboutMenuItemClick(tk::Object* sender);
+  void PauseMenuItemClick(tk::Object* sender);
+  void FormClick(tk::Object* sender);
+  void FullscreenMenuItemClick(tk::Object* sender);
+  void FormKeyDown(tk::Object* sender, uint16_t& key, tk::ShiftState shift);
+  void ForwardMenuItemClick(tk::Object* sender);
+  void StopMenuItemClick(tk::Object* sender);
+
+  // Read-only views for whoever needs to know what the window is doing.
+  const std::wstring& CurrentFile() const { return FCurrentFile; }
+  int32_t VideoWidth() const { return FVideoWidth; }
+  int32_t VideoHeight() const { return FVideoHeight; }
+  const std::vector<std::wstring>& ProbeLines() const { return FProbeLines; }
+
+ private:
+  friend class TPlayFormTestAccess;
+
+  void StopPlayback();
+  void OpenMediaFile(const std::wstring& fileName);
+  bool ProbeMediaFile(const std::wstring& fileName);
+  bool CheckPlayerInstalled();
+
+  void BuildMenu();
+  void EnterFullScreen();
+  void LeaveFullScreen();
+  std::wstring IdleCaption() const;
+
+  int32_t FSavedTop = 0;
+  int32_t FSavedLeft = 0;
+  int32_t FSavedHeight = 0;
+  int32_t FSavedWidth = 0;
+  tk::Color FIdleColor = 0;
+  std::wstring FCurrentFile;
+  std::vector<std::wstring> FProbeLines;
+  int32_t FVideoWidth = 0;
+  int32_t FVideoHeight = 0;
+};
+
+// The main window, once the application has made it.
+extern TPlayForm* PlayForm;
+// Our executable's directory with its trailing separator.
+extern std::wstring AppDir;
+
+}  // namespace lumivo

@@ -1,0 +1,33 @@
+#include "PlayerFile.h"
+
+#include <windows.h>
+
+#include "KernelHandle.h"
+#include "PlayerMarks.generated.h"
+
+namespace lumivo {
+
+const PlayerMarks kShippedPlayerMarks = {kPlayerMark1, kPlayerMark2, kPlayerMark3, kPlayerMark4};
+
+bool VerifyPlayerFile(const std::wstring& fileName, uint8_t mark1, uint8_t mark2, uint8_t mark3,
+                      uint8_t mark4) {
+  uint8_t block[kMarkBlockSize] = {};
+  // Others may go on reading and writing the player while we look.
+  tk::KernelHandle file(CreateFileW(fileName.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  LARGE_INTEGER offset;
+  offset.QuadPart = static_cast<LONGLONG>(kMarkBlockOffset);
+  if (!SetFilePointerEx(file.Get(), offset, nullptr, FILE_BEGIN)) return false;
+  DWORD read = 0;
+  if (!ReadFile(file.Get(), block, sizeof block, &read, nullptr) || read != sizeof block) return false;
+  return MarkBlockMatches(block, PlayerMarks{mark1, mark2, mark3, mark4});
+}
+
+bool IsExistingFile(const std::wstring& fileName) {
+  const DWORD attributes = GetFileAttributesW(fileName.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace lumivo

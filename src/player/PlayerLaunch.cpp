@@ -1,0 +1,40 @@
+#include "PlayerLaunch.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "PlayerJob.h"
+#include "PlayerState.h"
+
+namespace lumivo {
+
+bool FitsCommandLine(const std::wstring& commandLine) { return commandLine.size() < 32767; }
+
+bool LaunchPlayer(const std::wstring& commandLine, const std::wstring& currentDirectory) {
+  PlayerProcessInfo = TProcessInformation();
+  if (!FitsCommandLine(commandLine)) return false;
+  std::vector<wchar_t> buffer(commandLine.begin(), commandLine.end());
+  buffer.push_back(L'\0');
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  // No standard handles at all: the player is never written to or read from.
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  PROCESS_INFORMATION info = {};
+  // Suspended until it is in our job, so it cannot outlive us even briefly.
+  if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS | CREATE_SUSPENDED, nullptr,
+                      currentDirectory.empty() ? nullptr : currentDirectory.c_str(), &startup, &info)) {
+    return false;
+  }
+  AddToPlayerJob(info.hProcess);
+  ResumeThread(info.hThread);
+  // Nothing ever reads the thread handle.
+  CloseHandle(info.hThread);
+  PlayerProcessInfo.hProcess = info.hProcess;
+  PlayerProcessInfo.hThread = info.hThread;
+  PlayerProcessInfo.dwProcessId = info.dwProcessId;
+  PlayerProcessInfo.dwThreadId = info.dwThreadId;
+  return true;
+}
+
+}  // namespace lumivo

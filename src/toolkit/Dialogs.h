@@ -1,0 +1,24 @@
+// The open-file dialog and the toolkit's error dialog.
+#pragma once
+#include <string>
+
+#include "NativeTypes.h"
+
+namespace tk {
+
+class OpenDialog {
+ public:
+  // ".f4v" or "f4v"; added when the user types a name without extension.
+  std::wstring DefaultExt;
+  // "Description|pattern;pattern|Description2|pattern2".
+  std::wstring Filter;
+  std::wstring FileName;
+  // Modal; true when the user chose a file (FileName holds its full name).
+  bool Execute(NativeWindow owner);
+};
+
+// The toolkit's message dialog of error type: error icon, one OK button,
+// captioned with the application title. Modal to the active window.
+void ShowErrorDialog(const std::wstring& text);
+
+}  // namespace tk

@@ -1,0 +1,127 @@
+// A top-level window with the properties and events a form needs.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "Color.h"
+#include "NativeTypes.h"
+#include "Object.h"
+
+namespace tk {
+
+class MainMenu;
+
+enum class BorderStyle { Sizeable, None };
+
+struct ShiftState {
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+};
+
+class Form : public Object {
+ public:
+  Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+  // Destroys the native window without raising OnDestroy; call Destroy() first.
+  ~Form() override;
+
+  // Creates the native window hidden at 0,0 with the current properties,
+  // then raises OnCreate. False when the window could not be made.
+  bool CreateWindowHandle();
+  // Raises OnDestroy while the window still exists, then destroys it.
+  void Destroy();
+  NativeWindow Handle() const { return hwnd_; }
+
+  // Shows the window; the first show centres it on the virtual screen.
+  void Show();
+  bool Visible() const;
+  // Asks the window to close, as the close button does.
+  void Close();
+
+  std::wstring Caption() const;
+  void SetCaption(const std::wstring& caption);
+  Color GetColor() const { return color_; }
+  void SetColor(Color color);
+
+  int ClientWidth() const;
+  int ClientHeight() const;
+  // Keep the top-left corner; raise OnResize from inside when the size changes.
+  void SetClientWidth(int width);
+  void SetClientHeight(int height);
+
+  int Left() const;
+  int Top() const;
+  int Width() const;
+  int Height() const;
+  void SetLeft(int left);
+  void SetTop(int top);
+  void SetWidth(int width);
+  void SetHeight(int height);
+
+  // Changed in place: the native window and its outer rectangle stay.
+  BorderStyle GetBorderStyle() const { return border_style_; }
+  void SetBorderStyle(BorderStyle style);
+  MainMenu* Menu() const { return menu_; }
+  // Null detaches the menu bar.
+  void SetMenu(MainMenu* menu);
+
+  // Gives the window its own taskbar button (set before CreateWindowHandle).
+  void SetAppWindow(bool on) { app_window_ = on; }
+
+  std::function<void(Object* sender)> OnCreate;
+  std::function<void(Object* sender)> OnDestroy;
+  std::function<void(Object* sender)> OnClick;
+  std::function<void(Object* sender)> OnResize;
+  std::function<void(Object* sender, uint16_t& key, ShiftState shift)> OnKeyDown;
+  // Raised after the window has closed (main window: the event loop ends).
+  std::function<void()> OnClosed;
+
+ private:
+  friend struct FormWindowProc;  // the static window procedure finds us from the handle
+  friend class MainMenu;         // a dying menu bar takes itself off the window
+  intptr_t HandleMessage(unsigned msg, uintptr_t wparam, intptr_t lparam);
+
+  intptr_t OnEraseBackground(uintptr_t dc);
+  intptr_t OnSize();
+  bool OnKey(uintptr_t key, intptr_t lparam, bool system);
+  void OnLeftDown();
+  void OnLeftUp(intptr_t lparam);
+  intptr_t OnCommand(uintptr_t wparam);
+  bool OnSetCursor(intptr_t lparam);
+  void OnCloseRequest();
+  void OnWindowDestroying();
+  void ForgetWindow();
+  void MenuGone();
+
+  void SetOuterBounds(int left, int top, int width, int height);
+  void CentreOnFirstShow();
+
+  NativeWindow hwnd_ = nullptr;
+  std::wstring caption_;
+  Color color_ = clBtnFace;
+  void* brush_ = nullptr;  // cached HBRUSH for an RGB colour
+  BorderStyle border_style_ = BorderStyle::Sizeable;
+  MainMenu* menu_ = nullptr;
+  bool app_window_ = false;
+  bool shown_before_ = false;
+  bool left_pressed_ = false;
+  int last_client_width_ = -1;
+  int last_client_height_ = -1;
+  // Events stay silent while the window is being made or torn down.
+  bool events_muted_ = false;
+  bool destroying_ = false;
+  // The character message of a key used as a menu shortcut is dropped.
+  bool swallow_char_ = false;
+  // Bounds asked for before the window exists; -1 client means "not set".
+  int initial_left_ = 0;
+  int initial_top_ = 0;
+  int initial_width_ = 400;
+  int initial_height_ = 300;
+  int initial_client_width_ = -1;
+  int initial_client_height_ = -1;
+};
+
+}  // namespace tk

@@ -1,0 +1,16 @@
+// The form's window class and its static window procedure (toolkit-internal).
+#pragma once
+#include <windows.h>
+
+namespace tk {
+
+// Routes each message of a form's window to the Form that made it.
+struct FormWindowProc {
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+};
+
+// Registers the form class once per process; false if that failed.
+bool RegisterFormClass();
+const wchar_t* FormClassName();
+
+}  // namespace tk

@@ -1,0 +1,144 @@
+// Aspect fit and full screen on the real window.
+#include <windows.h>
+
+#include "PlayFormFixture.h"
+#include "WindowRects.h"
+
+namespace lumivo {
+namespace {
+using winetest::Bounds;
+using winetest::ClientBounds;
+using winetest::OuterBounds;
+
+class GeometryTest : public PlayFormTest {
+ protected:
+  // A file is current with this video size; the client area starts as given.
+  void Current(int32_t videoW, int32_t videoH, int clientW, int clientH) {
+    TPlayFormTestAccess::SetVideo(Form(), L"", 0, 0);
+    Form().SetClientWidth(clientW);
+    Form().SetClientHeight(clientH);
+    TPlayFormTestAccess::SetVideo(Form(), L"C:\\media\\clip.flv", videoW, videoH);
+  }
+  Bounds Client() { return ClientBounds(Hwnd()); }
+};
+
+TEST_F(GeometryTest, FitKeepsTheVideoShape) {
+  struct Case {
+    const char* name;
+    int32_t videoW, videoH;
+    int startW, startH;  // client area before the change
+    bool setWidth;       // which side the user changes
+    int value;
+    int endW, endH;
+  };
+  const Case cases[] = {
+      {"equal ratios change nothing", 1280, 720, 640, 300, false, 360, 640, 360},
+      {"widened window grows in height", 1280, 720, 640, 360, true, 700, 700, 394},
+      {"half goes to even 112", 1280, 720, 300, 100, true, 200, 200, 112},
+      {"103.5 goes to 104, then 185 wide", 1280, 720, 300, 100, true, 184, 185, 104},
+      {"right edge dragged in is undone", 1280, 720, 640, 360, true, 600, 640, 360},
+      {"bottom edge dragged up is undone", 1280, 720, 640, 360, false, 300, 640, 360},
+      {"4:3 in 16:9 grows the height", 640, 480, 640, 300, false, 360, 640, 480},
+      {"portrait has no upper limit", 360, 640, 640, 300, false, 360, 640, 1138},
+  };
+  for (const Case& c : cases) {
+    Current(c.videoW, c.videoH, c.startW, c.startH);
+    if (c.setWidth) {
+      Form().SetClientWidth(c.value);
+    } else {
+      Form().SetClientHeight(c.value);
+    }
+    EXPECT_EQ(Client().width, c.endW) << c.name;
+    EXPECT_EQ(Client().height, c.endH) << c.name;
+  }
+}
+
+TEST_F(GeometryTest, FitRunsOnARealResize) {
+  Current(1280, 720, 640, 360);
+  const Bounds outer = OuterBounds(Hwnd());
+  // As a user's drag arrives: the outer size changes, the fit answers.
+  SetWindowPos(Hwnd(), nullptr, 0, 0, outer.width + 60, outer.height, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_EQ(Client().width, 700);
+  EXPECT_EQ(Client().height, 394);
+  EXPECT_EQ(OuterBounds(Hwnd()).left, outer.left);
+  EXPECT_EQ(OuterBounds(Hwnd()).top, outer.top);
+}
+
+TEST_F(GeometryTest, FitRestsWhileIdleOrInFullScreen) {
+  // Idle: no current file and no video size.
+  Form().SetClientWidth(500);
+  Form().SetClientHeight(200);
+  EXPECT_EQ(Client().width, 500);
+  EXPECT_EQ(Client().height, 200);
+  // A size without a file, or a file without a size, changes nothing either.
+  TPlayFormTestAccess::SetVideo(Form(), L"", 1280, 720);
+  Form().SetClientWidth(510);
+  EXPECT_EQ(Client().height, 200);
+  TPlayFormTestAccess::SetVideo(Form(), L"C:\\a.flv", 0, 720);
+  Form().SetClientWidth(520);
+  EXPECT_EQ(Client().height, 200);
+
+  TPlayFormTestAccess::SetVideo(Form(), L"", 0, 0);
+  Form().FullscreenMenuItem.Click();
+  TPlayFormTestAccess::SetVideo(Form(), L"C:\\a.flv", 1280, 720);
+  const Bounds before = Client();
+  Form().FormResize(&Form());
+  EXPECT_EQ(Client(), before);
+  Form().FullscreenMenuItem.Click();
+}
+
+TEST_F(GeometryTest, FullScreenAndBackOnTheSameWindow) {
+  const HWND hwnd = Hwnd();
+  const Bounds outer = OuterBounds(hwnd);
+  const Bounds client = Client();
+  HMENU menu = GetMenu(hwnd);
+
+  Form().FullscreenMenuItem.Click();
+  EXPECT_EQ(Form().Handle(), hwnd);
+  EXPECT_TRUE(Form().FullscreenMenuItem.Checked());
+  EXPECT_EQ(GetMenu(hwnd), nullptr);
+  EXPECT_FALSE(GetWindowLongPtrW(hwnd, GWL_STYLE) & (WS_THICKFRAME | WS_CAPTION));
+  EXPECT_TRUE(GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  const Bounds desktop{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                       GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  EXPECT_EQ(OuterBounds(hwnd), desktop);
+  EXPECT_EQ(Client().width, desktop.width);
+  EXPECT_EQ(Client().height, desktop.height);
+
+  Form().FullscreenMenuItem.Click();
+  EXPECT_EQ(Form().Handle(), hwnd);
+  EXPECT_FALSE(Form().FullscreenMenuItem.Checked());
+  EXPECT_EQ(GetMenu(hwnd), menu);
+  EXPECT_TRUE(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_THICKFRAME);
+  EXPECT_FALSE(GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_EQ(OuterBounds(hwnd), outer);
+  EXPECT_EQ(Client(), client);
+  EXPECT_FALSE(GetMenuState(GetSubMenu(menu, 1), 3, MF_BYPOSITION) & MF_CHECKED);
+}
+
+TEST_F(GeometryTest, FullScreenFromPartlyOffScreenComesBack) {
+  Form().SetLeft(-200);
+  Form().SetTop(-50);
+  const Bounds outer = OuterBounds(Hwnd());
+  Form().FullscreenMenuItem.Click();
+  EXPECT_EQ(OuterBounds(Hwnd()).left, GetSystemMetrics(SM_XVIRTUALSCREEN));
+  EXPECT_EQ(OuterBounds(Hwnd()).top, GetSystemMetrics(SM_YVIRTUALSCREEN));
+  Form().FullscreenMenuItem.Click();
+  EXPECT_EQ(OuterBounds(Hwnd()), outer);
+}
+
+TEST_F(GeometryTest, FullScreenWorksWhilePlayingAVideoToo) {
+  Current(1280, 720, 640, 360);
+  const Bounds outer = OuterBounds(Hwnd());
+  Form().FullscreenMenuItem.Click();
+  // The fit must not fight the desktop-sized client area.
+  EXPECT_EQ(Client().width, GetSystemMetrics(SM_CXVIRTUALSCREEN));
+  EXPECT_EQ(Client().height, GetSystemMetrics(SM_CYVIRTUALSCREEN));
+  Form().FullscreenMenuItem.Click();
+  EXPECT_EQ(OuterBounds(Hwnd()), outer);
+  EXPECT_EQ(Client().width, 640);
+  EXPECT_EQ(Client().height, 360);
+}
+
+}  // namespace
+}  // namespace lumivo

@@ -1,0 +1,56 @@
+// A real main window for each test, shown on the test thread.
+#pragma once
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Application.h"
+#include "PlayForms.h"
+#include "PlayerState.h"
+
+namespace lumivo {
+
+// Reaches what the window keeps to itself.
+class TPlayFormTestAccess {
+ public:
+  static void Open(TPlayForm& f, const std::wstring& name) { f.OpenMediaFile(name); }
+  static bool Probe(TPlayForm& f, const std::wstring& name) { return f.ProbeMediaFile(name); }
+  static bool CheckPlayer(TPlayForm& f) { return f.CheckPlayerInstalled(); }
+  static void Stop(TPlayForm& f) { f.StopPlayback(); }
+  static void SetVideo(TPlayForm& f, const std::wstring& file, int32_t w, int32_t h) {
+    f.FCurrentFile = file;
+    f.FVideoWidth = w;
+    f.FVideoHeight = h;
+  }
+  static void SetVideoSize(TPlayForm& f, int32_t w, int32_t h) {
+    f.FVideoWidth = w;
+    f.FVideoHeight = h;
+  }
+  static tk::Color IdleColor(const TPlayForm& f) { return f.FIdleColor; }
+};
+
+class PlayFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tk::TheApplication().SetTitle(L"Lumivo");
+    form_ = std::make_unique<TPlayForm>();
+    PlayForm = form_.get();
+    ASSERT_TRUE(form_->CreateWindowHandle());
+    form_->Show();
+  }
+  void TearDown() override {
+    form_->Destroy();
+    PlayForm = nullptr;
+    form_.reset();
+  }
+  TPlayForm& Form() { return *form_; }
+  HWND Hwnd() { return form_->Handle(); }
+
+ private:
+  std::unique_ptr<TPlayForm> form_;
+};
+
+}  // namespace lumivo

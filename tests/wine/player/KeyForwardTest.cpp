@@ -1,0 +1,177 @@
+// Keystrokes to the stand-in player's window, read back from its log.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "Commands.h"
+#include "KeyForward.h"
+#include "PlayerLaunch.h"
+#include "PlayerState.h"
+#include "StandInSupport.h"
+
+namespace lumivo {
+namespace {
+using namespace lumivo::testing;
+
+// A plain window of ours for the player to draw into.
+class Canvas {
+ public:
+  Canvas() {
+    hwnd_ = CreateWindowExW(0, L"STATIC", L"canvas", WS_OVERLAPPEDWINDOW, 0, 0, 320, 240, nullptr, nullptr,
+                            GetModuleHandleW(nullptr), nullptr);
+  }
+  ~Canvas() { DestroyWindow(hwnd_); }
+  HWND Handle() const { return hwnd_; }
+
+ private:
+  HWND hwnd_;
+};
+
+// One playback of the stand-in, ended like StopPlayback ends it.
+class Playback {
+ public:
+  Playback(const TempDir& temp, const std::wstring& media, HWND canvas, const wchar_t* logName = L"player.log")
+      : log_(temp.File(logName)) {
+    ScopedEnv env(L"LUMIVO_STANDIN_LOG", log_);
+    const auto handle = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(canvas));
+    started_ = LaunchPlayer(BuildPlayCommandLine(BinDir(), handle, L"000000", media), BinDir());
+    if (started_) PlayerProcess.Reset(PlayerProcessInfo.hProcess);
+  }
+  ~Playback() {
+    if (PlayerProcess) {
+      TerminateProcess(PlayerProcess.Get(), 0);
+      WaitForSingleObject(PlayerProcess.Get(), 5000);
+    }
+    PlayerProcess.Close();
+    PlayerWindow = nullptr;
+  }
+  bool Started() const { return started_; }
+  const std::wstring& Log() const { return log_; }
+  bool WaitForWindow() {
+    return PumpUntil([] { return FindProcessWindow(PlayerProcessInfo.dwProcessId) != nullptr; }, 10000);
+  }
+  bool WaitForKeyLines(size_t count) {
+    return PumpUntil([&] { return KeyLines(log_).size() >= count; }, 5000);
+  }
+
+ private:
+  std::wstring log_;
+  bool started_ = false;
+};
+
+std::string KeyLine(const char* message, unsigned wparam, uint32_t lparam) {
+  char text[96];
+  snprintf(text, sizeof text, "key %s wParam=%u lParam=0x%08X", message, wparam, lparam);
+  return text;
+}
+
+TEST(KeyForward, EachKeyIsDownCharUpWithTheSameLParam) {
+  TempDir temp;
+  Canvas canvas;
+  const std::wstring media = temp.File(L"clip.flv");
+  WriteScript(media, {});
+  Playback playback(temp, media, canvas.Handle());
+  ASSERT_TRUE(playback.Started());
+  ASSERT_TRUE(playback.WaitForWindow());
+
+  struct Case {
+    uint16_t key;
+    uint32_t lparam;
+  };
+  // Scan bytes as OemKeyScan gives them: 'p' 0x19, '\'' 0x28, '%' 0x06.
+  const Case cases[] = {{112, 0xFF190001}, {39, 0xFF280001}, {37, 0xFF060001}};
+  std::vector<std::string> expected;
+  for (const Case& c : cases) {
+    SendKeyToPlayer(c.key);
+    expected.push_back(KeyLine("WM_KEYDOWN", c.key, c.lparam));
+    expected.push_back(KeyLine("WM_CHAR", c.key, c.lparam));
+    expected.push_back(KeyLine("WM_KEYUP", c.key, c.lparam));
+  }
+  // SendMessageW returns after the player handled each message: no waiting needed.
+  EXPECT_EQ(KeyLines(playback.Log()), expected);
+}
+
+TEST(KeyForward, KeysBeforeThePlayerHasAWindowAreDropped) {
+  TempDir temp;
+  Canvas canvas;
+  const std::wstring media = temp.File(L"slow.flv");
+  WriteScript(media, {"play windowdelay 1500"});
+  Playback playback(temp, media, canvas.Handle());
+  ASSERT_TRUE(playback.Started());
+  SendKeyToPlayer(112);
+  EXPECT_EQ(PlayerWindow, nullptr);
+  ASSERT_TRUE(playback.WaitForWindow());
+  SendKeyToPlayer(39);
+  EXPECT_NE(PlayerWindow, nullptr);
+  const std::vector<std::string> keys = KeyLines(playback.Log());
+  ASSERT_EQ(keys.size(), 3u);
+  EXPECT_EQ(keys[0], KeyLine("WM_KEYDOWN", 39, 0xFF280001));
+}
+
+TEST(KeyForward, ANewPlaybackSearchesAfresh) {
+  TempDir temp;
+  Canvas canvas;
+  const std::wstring media = temp.File(L"clip.flv");
+  WriteScript(media, {});
+  HWND first = nullptr;
+  {
+    Playback playback(temp, media, canvas.Handle());
+    ASSERT_TRUE(playback.WaitForWindow());
+    SendKeyToPlayer(112);
+    first = PlayerWindow;
+    ASSERT_NE(first, nullptr);
+  }
+  Playback second(temp, media, canvas.Handle(), L"second.log");
+  ASSERT_TRUE(second.WaitForWindow());
+  EXPECT_EQ(PlayerWindow, nullptr);
+  SendKeyToPlayer(37);
+  EXPECT_NE(PlayerWindow, first);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(PlayerWindow, &owner);
+  EXPECT_EQ(owner, PlayerProcessInfo.dwProcessId);
+  EXPECT_EQ(KeyLines(second.Log()).size(), 3u);
+}
+
+TEST(KeyForward, OnlyWindowsOfTheSoughtProcessAreChosen) {
+  Canvas canvas;  // a top-level window of ours
+  EXPECT_EQ(FindProcessWindow(0), nullptr);
+  HWND mine = FindProcessWindow(GetCurrentProcessId());
+  ASSERT_NE(mine, nullptr);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(mine, &owner);
+  EXPECT_EQ(owner, GetCurrentProcessId());
+  // A process id no process has.
+  EXPECT_EQ(FindProcessWindow(0xFFFFFFF0u), nullptr);
+}
+
+TEST(KeyForward, APlayerWithoutAWindowDropsEveryKey) {
+  TempDir temp;
+  Canvas canvas;
+  const std::wstring media = temp.File(L"nowindow.flv");
+  WriteScript(media, {"play nowindow"});
+  Playback playback(temp, media, canvas.Handle());
+  ASSERT_TRUE(playback.Started());
+  Sleep(300);
+  for (int i = 0; i < 3; ++i) SendKeyToPlayer(112);
+  EXPECT_EQ(PlayerWindow, nullptr);
+  EXPECT_TRUE(KeyLines(playback.Log()).empty());
+}
+
+TEST(KeyForward, ADestroyedPlayerWindowSwallowsKeysQuietly) {
+  TempDir temp;
+  Canvas canvas;
+  const std::wstring media = temp.File(L"vanish.flv");
+  WriteScript(media, {"play destroywindow 400"});
+  Playback playback(temp, media, canvas.Handle());
+  ASSERT_TRUE(playback.WaitForWindow());
+  SendKeyToPlayer(112);
+  HWND found = PlayerWindow;
+  ASSERT_NE(found, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return !IsWindow(found); }, 5000));
+  SendKeyToPlayer(39);  // must neither hang nor search again
+  EXPECT_EQ(PlayerWindow, found);
+  EXPECT_EQ(KeyLines(playback.Log()).size(), 3u);
+}
+
+}  // namespace
+}  // namespace lumivo

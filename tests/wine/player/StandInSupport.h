@@ -1,0 +1,53 @@
+// Helpers for tests that drive the stand-in player program.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "Pump.h"
+#include "TempDir.h"
+
+namespace lumivo::testing {
+
+using winetest::PumpUntil;
+using winetest::TempDir;
+
+// Directory of a temp folder, with its trailing backslash.
+inline std::wstring DirOf(const TempDir& temp) { return temp.Path() + L"\\"; }
+
+// The folder of this test program, with its trailing backslash; the
+// stand-in player lies here as mplayer.exe.
+std::wstring BinDir();
+
+// Writes a stand-in script: the header line, then one directive a line.
+void WriteScript(const std::wstring& path, const std::vector<std::string>& directives);
+void WriteFileBytes(const std::wstring& path, const std::string& bytes);
+
+// The log lines of the stand-in, read afresh each call.
+std::vector<std::string> ReadLines(const std::wstring& path);
+// Only the "key ..." lines.
+std::vector<std::string> KeyLines(const std::wstring& path);
+
+// Sets an environment variable for this process and its children, and puts
+// the old value back when it goes.
+class ScopedEnv {
+ public:
+  ScopedEnv(const wchar_t* name, const std::wstring& value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::wstring name_;
+  std::wstring old_;
+  bool had_old_ = false;
+};
+
+// Number of running processes whose image is mplayer.exe and whose parent is us.
+int CountOwnPlayerProcesses();
+
+// UTF-16 to UTF-8 for comparing with log text.
+std::string Narrow(const std::wstring& text);
+
+}  // namespace lumivo::testing
