@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Script.h"
+
+namespace {
+
+using standin::ParseScript;
+using standin::Script;
+using standin::StepKind;
+
+TEST(ScriptHeader, OnlyTheExactFirstLineMarksAScript) {
+  EXPECT_TRUE(standin::IsScript("#lumivo-standin-script"));
+  EXPECT_TRUE(standin::IsScript("#lumivo-standin-script\nwrite x\n"));
+  EXPECT_TRUE(standin::IsScript("#lumivo-standin-script\r\nwrite x\r\n"));
+  EXPECT_FALSE(standin::IsScript("#lumivo-standin-scripts\n"));
+  EXPECT_FALSE(standin::IsScript(" #lumivo-standin-script\n"));
+  EXPECT_FALSE(standin::IsScript("#lumivo-standin-script \n"));
+  EXPECT_FALSE(standin::IsScript("FLV\x01"));
+  EXPECT_FALSE(standin::IsScript(""));
+}
+
+TEST(ScriptEscapes, GiveTheirBytes) {
+  const struct {
+    const char* text;
+    std::string bytes;
+  } good[] = {
+      {"plain text ", "plain text "},
+      {"a\\nb\\rc\\td", "a\nb\rc\td"},
+      {"x\\0y", std::string("x\0y", 3)},
+      {"\\\\n", "\\n"},
+      {"\\x41\\xff\\x0A", "A\xff\n"},
+      {"", ""},
+  };
+  for (const auto& c : good) {
+    std::string bytes;
+    EXPECT_TRUE(standin::Unescape(c.text, bytes)) << c.text;
+    EXPECT_EQ(bytes, c.bytes) << c.text;
+  }
+  for (const char* bad : {"\\", "end\\", "\\q", "\\x4", "\\x4g", "\\xg1"}) {
+    std::string bytes;
+    EXPECT_FALSE(standin::Unescape(bad, bytes)) << bad;
+  }
+}
+
+TEST(ScriptParse, StepsInOrderWithTextKeptExactly) {
+  const std::string text =
+      "#lumivo-standin-script\r\n"
+      "# a comment\r\n"
+      "\r\n"
+      "write ID_VIDEO_WIDTH=640 \r\n"
+      "write   two spaces\\r\\n\r\n"
+      "write\r\n"
+      "  stderr oops\\x00tail\r\n"
+      "repeat 3 ab\\n\r\n"
+      "sleep 250\r\n"
+      "exit -1\r\n"
+      "write never reached\r\n";
+  Script script;
+  std::string error;
+  ASSERT_TRUE(ParseScript(text, script, error)) << error;
+  ASSERT_EQ(script.steps.size(), 8u);
+  EXPECT_EQ(script.steps[0].kind, StepKind::kWrite);
+  EXPECT_EQ(script.steps[0].bytes, "ID_VIDEO_WIDTH=640 ") << "trailing space is text";
+  EXPECT_EQ(script.steps[1].bytes, "  two spaces\r\n") << "one space separates, the rest is text";
+  EXPECT_EQ(script.steps[2].kind, StepKind::kWrite);
+  EXPECT_EQ(script.steps[2].bytes, "") << "an empty write is one zero-byte write";
+  EXPECT_EQ(script.steps[3].kind, StepKind::kStderr);
+  EXPECT_EQ(script.steps[3].bytes, std::string("oops\0tail", 9));
+  EXPECT_EQ(script.steps[4].kind, StepKind::kRepeat);
+  EXPECT_EQ(script.steps[4].count, 3u);
+  EXPECT_EQ(script.steps[4].bytes, "ab\n");
+  EXPECT_EQ(script.steps[5].kind, StepKind::kSleep);
+  EXPECT_EQ(script.steps[5].count, 250u);
+  EXPECT_EQ(script.steps[6].kind, StepKind::kExit);
+  EXPECT_EQ(script.steps[6].code, 0xFFFFFFFFu);
+  EXPECT_FALSE(script.play.crash);
+  EXPECT_FALSE(script.play.noWindow);
+}
+
+TEST(ScriptParse, PlayLinesCombineAndAreNoSteps) {
+  Script script;
+  std::string error;
+  ASSERT_TRUE(ParseScript("#lumivo-standin-script\nplay windowdelay 1500\nplay destroywindow 0x10\nexit 259\n",
+                          script, error))
+      << error;
+  EXPECT_EQ(script.play.windowDelayMs, 1500u);
+  EXPECT_TRUE(script.play.destroyWindow);
+  EXPECT_EQ(script.play.destroyAfterMs, 16u);
+  ASSERT_EQ(script.steps.size(), 1u);
+  EXPECT_EQ(script.steps[0].code, 259u);
+
+  ASSERT_TRUE(ParseScript("#lumivo-standin-script\nplay crash\nplay nowindow\n", script, error)) << error;
+  EXPECT_TRUE(script.play.crash);
+  EXPECT_TRUE(script.play.noWindow);
+  EXPECT_TRUE(script.steps.empty());
+}
+
+TEST(ScriptParse, BadLineFailsTheWholeScriptAndIsNamed) {
+  const struct {
+    const char* body;
+    const char* line;
+  } cases[] = {
+      {"write ok\nwirte typo\n", "line 3"},
+      {"write bad \\q escape\n", "line 2"},
+      {"repeat many x\n", "line 2"},
+      {"sleep\n", "line 2"},
+      {"sleep 99999999999\n", "line 2"},
+      {"exit 1x\n", "line 2"},
+      {"write\nplay dance\n", "line 3"},
+      {"play windowdelay\n", "line 2"},
+      {"play crash now\n", "line 2"},
+  };
+  for (const auto& c : cases) {
+    Script script;
+    script.play.windowDelayMs = 7;
+    std::string error;
+    EXPECT_FALSE(ParseScript(std::string("#lumivo-standin-script\n") + c.body, script, error)) << c.body;
+    EXPECT_NE(error.find(c.line), std::string::npos) << error;
+    EXPECT_EQ(script.play.windowDelayMs, 7u) << "a failed parse leaves the script alone";
+  }
+  Script script;
+  std::string error;
+  EXPECT_FALSE(ParseScript("write x\n", script, error)) << "no header";
+}
+
+}  // namespace
