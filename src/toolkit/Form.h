@@ -91,12 +91,15 @@ class Form : public Object {
   void OnLeftUp(intptr_t lparam);
   intptr_t OnCommand(uintptr_t wparam);
   bool OnSetCursor(intptr_t lparam);
+  void OnGetMinMaxInfo(intptr_t lparam);
   void OnCloseRequest();
   void OnWindowDestroying();
   void ForgetWindow();
   void MenuGone();
 
   void SetOuterBounds(int left, int top, int width, int height);
+  // SetWindowPos for the size setters, free of the screen-sized tracking limit.
+  void ResizeWindow(int left, int top, int width, int height, unsigned flags);
   void CentreOnFirstShow();
 
   NativeWindow hwnd_ = nullptr;
@@ -115,6 +118,8 @@ class Form : public Object {
   bool destroying_ = false;
   // The character message of a key used as a menu shortcut is dropped.
   bool swallow_char_ = false;
+  // Set while our own setters size the window (see OnGetMinMaxInfo).
+  bool program_sizing_ = false;
   // Bounds asked for before the window exists; -1 client means "not set".
   int initial_left_ = 0;
   int initial_top_ = 0;

@@ -61,6 +61,9 @@ class MenuItem : public Object {
   unsigned command_id_ = 0;
 };
 
+// Owns its native menu: a window it is attached to never destroys it, and
+// destroying the MainMenu first takes it off that window. Items may be
+// destroyed before the menu, but not used after it.
 class MainMenu : public Object {
  public:
   MainMenu() = default;

@@ -148,5 +148,17 @@ TEST(StartupLoop, ExitEndsTheEventLoop) {
   PlayForm = nullptr;
 }
 
+// Runs inside a virtual desktop smaller than the window (see CMakeLists.txt);
+// on a large desktop there is nothing to clamp and it is skipped.
+TEST_F(StartupTest, FirstShowOnASmallDesktopKeepsTheTopLeftCorner) {
+  const winetest::Bounds outer = winetest::OuterBounds(Hwnd());
+  const int vw = GetSystemMetrics(SM_CXVIRTUALSCREEN), vh = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  if (vw >= outer.width && vh >= outer.height) GTEST_SKIP() << "desktop is larger than the window";
+  EXPECT_EQ(outer.left, GetSystemMetrics(SM_XVIRTUALSCREEN));
+  EXPECT_EQ(outer.top, GetSystemMetrics(SM_YVIRTUALSCREEN));
+  EXPECT_EQ(winetest::ClientBounds(Hwnd()).width, 640);
+  EXPECT_EQ(winetest::ClientBounds(Hwnd()).height, 360);
+}
+
 }  // namespace
 }  // namespace lumivo

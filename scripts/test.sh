@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the native rules tests, a short
+# fuzzing run, the Windows build with its tests under Wine inside Xvfb, and
+# a 32-bit compile check. Ends with "N passed, M failed"; exits non-zero on
+# any failure. Usage: scripts/test.sh
+set -uo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root" || exit 1
+export CMAKE_BUILD_PARALLEL_LEVEL=2
+logs="$root/build/test-logs"
+mkdir -p "$logs"
+
+passed=0   # tests ctest counted as passed
+failed=0   # failed tests plus failed steps that are not tests
+summary=()
+
+# step NAME CMD...: runs a step, records its result and time.
+step() {
+  local name="$1"; shift
+  local start=$SECONDS rc
+  echo
+  echo "==== $name"
+  "$@"
+  rc=$?
+  local took=$((SECONDS - start))
+  if ((rc == 0)); then
+    summary+=("ok      ${took}s  $name")
+  else
+    summary+=("FAILED  ${took}s  $name (exit $rc)")
+    failed=$((failed + 1))
+  fi
+  return "$rc"
+}
+
+# skip NAME REASON [counts]: a step that could not run; it counts as a
+# failure only when no failed step before it already explains it.
+skip() {
+  summary+=("skipped      $1 ($2)")
+  [[ "${3:-}" == counts ]] && failed=$((failed + 1))
+  return 0
+}
+
+# run_ctest NAME CMD...: runs a ctest command and adds its counts. A failed
+# test is counted once, as a test, not again as a failed step.
+run_ctest() {
+  local name="$1"; shift
+  local log="$logs/$name.log" start=$SECONDS rc
+  echo
+  echo "==== $name"
+  "$@" 2>&1 | tee "$log"
+  rc=${PIPESTATUS[0]}
+  local took=$((SECONDS - start))
+  local line total bad
+  line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+  if [[ -n "$line" ]]; then
+    bad=$(sed -E 's/.* ([0-9]+) tests? failed out of.*/\1/' <<<"$line")
+    total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
+    passed=$((passed + total - bad))
+    failed=$((failed + bad))
+    if ((rc == 0)); then
+      summary+=("ok      ${took}s  $name: $((total - bad)) of $total passed")
+      return 0
+    fi
+    summary+=("FAILED  ${took}s  $name: $bad of $total failed")
+    ((bad > 0)) || failed=$((failed + 1))
+    return 1
+  fi
+  # No summary line: ctest found nothing to run or did not get that far.
+  summary+=("FAILED  ${took}s  $name: ctest gave no result (exit $rc)")
+  failed=$((failed + 1))
+  return 1
+}
+
+step setup bash scripts/setup.sh
+
+# Native: portable rules with GoogleTest, and the tools' own checks.
+if step native-configure env CC=gcc CXX=g++ cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Release; then
+  if step native-build cmake --build build/native; then
+    run_ctest native-tests ctest --test-dir build/native -j2 --output-on-failure --timeout 300
+  else
+    skip native-tests "build failed"
+  fi
+else
+  skip native-tests "configure failed"
+fi
+
+# Fuzzing: a few seconds per target is enough to catch a regression.
+if [[ -f scripts/fuzz.sh ]]; then
+  step fuzz bash scripts/fuzz.sh 5 build/fuzz
+fi
+
+# Windows x64: the product and the Wine suites, in one Xvfb and wineserver.
+if step win64-configure cmake -S . -B build/win64 -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake; then
+  if step win64-build cmake --build build/win64; then
+    if [[ ! -f scripts/wine-env.sh ]]; then
+      skip win64-tests "scripts/wine-env.sh is missing" counts
+    elif ! source scripts/wine-env.sh; then
+      skip win64-tests "scripts/wine-env.sh failed" counts
+    elif step wine-prefix lumivo_wine_prefix build/win64; then
+      run_ctest win64-tests lumivo_wine_run \
+        ctest --test-dir build/win64 -j2 --output-on-failure --timeout 300
+    else
+      skip win64-tests "no Wine prefix"
+    fi
+  else
+    skip win64-tests "build failed"
+  fi
+else
+  skip win64-tests "configure failed"
+fi
+
+# Windows x86: the product must still compile for 32-bit.
+if step win32-configure cmake -S . -B build/win32 -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DLUMIVO_BUILD_TESTS=OFF; then
+  step win32-build cmake --build build/win32
+fi
+
+echo
+echo "==== summary (logs in build/test-logs)"
+printf '  %s\n' "${summary[@]}"
+echo "$passed passed, $failed failed"
+((failed == 0))

@@ -1,0 +1,84 @@
+#include "Application.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "Form.h"
+#include "FormWindowProc.h"
+
+namespace tk {
+
+void Application::Initialize() {
+  INITCOMMONCONTROLSEX controls{};
+  controls.dwSize = sizeof(controls);
+  controls.dwICC = ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES;
+  InitCommonControlsEx(&controls);
+  // The manifest already asks for DPI awareness; this covers a run without it.
+  using SetAwareFn = BOOL(WINAPI*)();
+  if (HMODULE user32 = GetModuleHandleW(L"user32.dll")) {
+    if (FARPROC proc = GetProcAddress(user32, "SetProcessDPIAware")) {
+      reinterpret_cast<SetAwareFn>(reinterpret_cast<void*>(proc))();
+    }
+  }
+  RegisterFormClass();
+}
+
+bool Application::CreateForm(Form& form) {
+  if (!main_form_) {
+    main_form_ = &form;
+    if (main_form_on_taskbar_) form.SetAppWindow(true);
+    // Closing the main form ends the event loop.
+    auto own = form.OnClosed;
+    form.OnClosed = [this, own] {
+      if (own) own();
+      Terminate();
+    };
+  }
+  return form.CreateWindowHandle();
+}
+
+void Application::Run() {
+  if (!main_form_) return;
+  main_form_->Show();
+  while (!terminated_ && DispatchOne()) {
+  }
+  // A quit message left behind would end the next modal box at once.
+  MSG msg;
+  PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+}
+
+void Application::ProcessMessages() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      terminated_ = true;
+      return;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+void Application::Terminate() {
+  terminated_ = true;
+  // Also ends a modal loop that is running when the main form closes.
+  PostQuitMessage(0);
+}
+
+bool Application::DispatchOne() {
+  MSG msg;
+  if (GetMessageW(&msg, nullptr, 0, 0) <= 0) {
+    terminated_ = true;
+    return false;
+  }
+  TranslateMessage(&msg);
+  DispatchMessageW(&msg);
+  return true;
+}
+
+Application& TheApplication() {
+  static Application application;
+  return application;
+}
+
+}  // namespace tk

@@ -1,0 +1,241 @@
+#include "Form.h"
+
+#include <windows.h>
+
+#include "FormWindowProc.h"
+#include "Geometry.h"
+#include "Menu.h"
+
+namespace tk {
+
+namespace {
+
+RECT OuterRect(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  return r;
+}
+
+RECT ClientArea(HWND hwnd) {
+  RECT r{};
+  GetClientRect(hwnd, &r);
+  return r;
+}
+
+constexpr DWORD kFrameBits = WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+
+DWORD StyleFor(BorderStyle border) {
+  // Our painting leaves any child window alone (the player may draw into one).
+  return WS_CLIPCHILDREN | (border == BorderStyle::None ? WS_POPUP : WS_OVERLAPPEDWINDOW);
+}
+
+}  // namespace
+
+Form::Form() = default;
+
+Form::~Form() {
+  // The derived form is gone by now: none of its handlers may run.
+  OnCreate = nullptr;
+  OnDestroy = nullptr;
+  OnClick = nullptr;
+  OnResize = nullptr;
+  OnKeyDown = nullptr;
+  OnClosed = nullptr;
+  events_muted_ = true;
+  if (hwnd_) DestroyWindow(hwnd_);
+  if (menu_ && menu_->owner_ == this) menu_->owner_ = nullptr;
+  if (brush_) DeleteObject(static_cast<HBRUSH>(brush_));
+}
+
+bool Form::CreateWindowHandle() {
+  if (hwnd_) return true;
+  if (!RegisterFormClass()) return false;
+  const DWORD style = StyleFor(border_style_);
+  const DWORD ex_style = app_window_ ? WS_EX_APPWINDOW : 0;
+  HMENU menu = menu_ ? menu_->Handle() : nullptr;
+  int width = initial_width_;
+  int height = initial_height_;
+  if (initial_client_width_ >= 0 || initial_client_height_ >= 0) {
+    RECT r{0, 0, initial_client_width_ >= 0 ? initial_client_width_ : 0,
+           initial_client_height_ >= 0 ? initial_client_height_ : 0};
+    AdjustWindowRectEx(&r, style, menu != nullptr, ex_style);
+    if (initial_client_width_ >= 0) width = r.right - r.left;
+    if (initial_client_height_ >= 0) height = r.bottom - r.top;
+  }
+  events_muted_ = true;
+  HWND hwnd = CreateWindowExW(ex_style, FormClassName(), caption_.c_str(), style, initial_left_, initial_top_, width,
+                              height, nullptr, menu, GetModuleHandleW(nullptr), this);
+  events_muted_ = false;
+  if (!hwnd) return false;
+  const RECT client = ClientArea(hwnd);
+  last_client_width_ = client.right;
+  last_client_height_ = client.bottom;
+  if (OnCreate) OnCreate(this);
+  return true;
+}
+
+void Form::Destroy() {
+  if (!hwnd_ || destroying_) return;
+  destroying_ = true;
+  if (OnDestroy) OnDestroy(this);
+  if (hwnd_) DestroyWindow(hwnd_);
+  destroying_ = false;
+}
+
+void Form::Show() {
+  if (!hwnd_ && !CreateWindowHandle()) return;
+  if (!shown_before_) {
+    shown_before_ = true;
+    CentreOnFirstShow();
+  }
+  ShowWindow(hwnd_, SW_SHOW);
+  SetForegroundWindow(hwnd_);
+  SetActiveWindow(hwnd_);
+}
+
+bool Form::Visible() const { return hwnd_ && IsWindowVisible(hwnd_); }
+
+void Form::Close() {
+  if (hwnd_) SendMessageW(hwnd_, WM_CLOSE, 0, 0);
+}
+
+std::wstring Form::Caption() const {
+  if (!hwnd_) return caption_;
+  const int length = GetWindowTextLengthW(hwnd_);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(hwnd_, &text[0], length + 1)));
+  return text;
+}
+
+void Form::SetCaption(const std::wstring& caption) {
+  caption_ = caption;
+  if (hwnd_) SetWindowTextW(hwnd_, caption_.c_str());
+}
+
+void Form::SetColor(Color color) {
+  if (color == color_) return;
+  color_ = color;
+  if (brush_) {
+    DeleteObject(static_cast<HBRUSH>(brush_));
+    brush_ = nullptr;
+  }
+  if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+int Form::ClientWidth() const {
+  if (!hwnd_) return initial_client_width_ >= 0 ? initial_client_width_ : 0;
+  return ClientArea(hwnd_).right;
+}
+
+int Form::ClientHeight() const {
+  if (!hwnd_) return initial_client_height_ >= 0 ? initial_client_height_ : 0;
+  return ClientArea(hwnd_).bottom;
+}
+
+void Form::SetClientWidth(int width) {
+  if (!hwnd_) {
+    initial_client_width_ = width;
+    return;
+  }
+  const int current = ClientWidth();
+  if (width == current) return;
+  const RECT outer = OuterRect(hwnd_);
+  // WM_SIZE, and so OnResize, arrives from inside this call.
+  ResizeWindow(0, 0, outer.right - outer.left + width - current, outer.bottom - outer.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::SetClientHeight(int height) {
+  if (!hwnd_) {
+    initial_client_height_ = height;
+    return;
+  }
+  const int current = ClientHeight();
+  if (height == current) return;
+  const RECT outer = OuterRect(hwnd_);
+  ResizeWindow(0, 0, outer.right - outer.left, outer.bottom - outer.top + height - current,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int Form::Left() const { return hwnd_ ? OuterRect(hwnd_).left : initial_left_; }
+int Form::Top() const { return hwnd_ ? OuterRect(hwnd_).top : initial_top_; }
+
+int Form::Width() const {
+  if (!hwnd_) return initial_width_;
+  const RECT r = OuterRect(hwnd_);
+  return r.right - r.left;
+}
+
+int Form::Height() const {
+  if (!hwnd_) return initial_height_;
+  const RECT r = OuterRect(hwnd_);
+  return r.bottom - r.top;
+}
+
+void Form::SetLeft(int left) { SetOuterBounds(left, Top(), Width(), Height()); }
+void Form::SetTop(int top) { SetOuterBounds(Left(), top, Width(), Height()); }
+void Form::SetWidth(int width) { SetOuterBounds(Left(), Top(), width, Height()); }
+void Form::SetHeight(int height) { SetOuterBounds(Left(), Top(), Width(), height); }
+
+void Form::SetOuterBounds(int left, int top, int width, int height) {
+  if (!hwnd_) {
+    initial_left_ = left;
+    initial_top_ = top;
+    initial_width_ = width;
+    initial_height_ = height;
+    return;
+  }
+  if (left == Left() && top == Top() && width == Width() && height == Height()) return;
+  ResizeWindow(left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::ResizeWindow(int left, int top, int width, int height, unsigned flags) {
+  const bool outer_call = program_sizing_;
+  program_sizing_ = true;
+  SetWindowPos(hwnd_, nullptr, left, top, width, height, flags);
+  program_sizing_ = outer_call;
+}
+
+void Form::SetBorderStyle(BorderStyle style) {
+  if (style == border_style_) return;
+  // Set first: the resize that the frame change raises sees the new style.
+  border_style_ = style;
+  if (!hwnd_) return;
+  HWND hwnd = hwnd_;
+  LONG_PTR bits = GetWindowLongPtrW(hwnd, GWL_STYLE);
+  bits &= ~static_cast<LONG_PTR>(kFrameBits | WS_POPUP);
+  bits |= static_cast<LONG_PTR>(StyleFor(style));
+  SetWindowLongPtrW(hwnd, GWL_STYLE, bits);
+  // Same window, same outer rectangle: only the frame is worked out again.
+  SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+               SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::SetMenu(MainMenu* menu) {
+  if (menu == menu_) return;
+  if (menu_ && menu_->owner_ == this) menu_->owner_ = nullptr;
+  if (menu && menu->owner_ && menu->owner_ != this) menu->owner_->MenuGone();
+  menu_ = menu;
+  if (menu_) menu_->owner_ = this;
+  // ::SetMenu keeps the outer rectangle and never destroys the menu it takes off.
+  if (hwnd_) ::SetMenu(hwnd_, menu_ ? menu_->Handle() : nullptr);
+}
+
+void Form::MenuGone() {
+  const bool muted = events_muted_;
+  events_muted_ = true;
+  if (hwnd_ && GetMenu(hwnd_)) ::SetMenu(hwnd_, nullptr);
+  events_muted_ = muted;
+  menu_ = nullptr;
+}
+
+void Form::CentreOnFirstShow() {
+  const RECT outer = OuterRect(hwnd_);
+  const int left = lumivo::CentreOnFirstShow(GetSystemMetrics(SM_XVIRTUALSCREEN),
+                                             GetSystemMetrics(SM_CXVIRTUALSCREEN), outer.right - outer.left);
+  const int top = lumivo::CentreOnFirstShow(GetSystemMetrics(SM_YVIRTUALSCREEN),
+                                            GetSystemMetrics(SM_CYVIRTUALSCREEN), outer.bottom - outer.top);
+  SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace tk

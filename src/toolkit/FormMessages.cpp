@@ -1,0 +1,221 @@
+// The form's window class, window procedure and message handlers.
+#include <windows.h>
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "Form.h"
+#include "FormWindowProc.h"
+#include "Keys.h"
+#include "Menu.h"
+#include "Screen.h"
+
+namespace tk {
+
+namespace {
+
+constexpr wchar_t kFormClassName[] = L"LumivoForm";
+constexpr LONG kLargestWindowSide = 0x7FFF;  // far above any screen, within 16-bit window coordinates
+
+HICON LoadMainIcon(HINSTANCE instance, int size_metric) {
+  const int size = GetSystemMetrics(size_metric);
+  return static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, size, size, LR_DEFAULTCOLOR | LR_SHARED));
+}
+
+}  // namespace
+
+const wchar_t* FormClassName() { return kFormClassName; }
+
+bool RegisterFormClass() {
+  static const ATOM atom = [] {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    // Without CS_DBLCLKS the second press of a double click would count as a new press.
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = &FormWindowProc::Proc;
+    wc.hInstance = instance;
+    wc.hIcon = LoadMainIcon(instance, SM_CXICON);
+    wc.hIconSm = LoadMainIcon(instance, SM_CXSMICON);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = nullptr;  // WM_ERASEBKGND paints the form's colour
+    wc.lpszClassName = kFormClassName;
+    return RegisterClassExW(&wc);
+  }();
+  return atom != 0;
+}
+
+LRESULT CALLBACK FormWindowProc::Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  Form* form = nullptr;
+  if (msg == WM_NCCREATE) {
+    form = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    if (form) form->hwnd_ = hwnd;
+  } else {
+    form = reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  }
+  if (!form) return DefWindowProcW(hwnd, msg, wparam, lparam);
+  return form->HandleMessage(msg, wparam, lparam);
+}
+
+intptr_t Form::HandleMessage(unsigned msg, uintptr_t wparam, intptr_t lparam) {
+  HWND hwnd = hwnd_;
+  switch (msg) {
+    case WM_ERASEBKGND:
+      return OnEraseBackground(wparam);
+    case WM_SIZE:
+      return OnSize();
+    case WM_KEYDOWN:
+      OnKey(wparam, lparam, false);
+      return 0;
+    case WM_SYSKEYDOWN:
+      // Alt+F4 and Alt+letter menu access need the default handling.
+      if (OnKey(wparam, lparam, true)) return 0;
+      break;
+    case WM_CHAR:
+    case WM_SYSCHAR:
+      if (swallow_char_) {
+        swallow_char_ = false;
+        return 0;
+      }
+      break;
+    case WM_LBUTTONDOWN:
+      OnLeftDown();
+      return 0;
+    case WM_LBUTTONUP:
+      OnLeftUp(lparam);
+      return 0;
+    case WM_CAPTURECHANGED:
+      left_pressed_ = false;
+      break;
+    case WM_COMMAND:
+      return OnCommand(wparam);
+    case WM_SETCURSOR:
+      if (OnSetCursor(lparam)) return TRUE;
+      break;
+    case WM_GETMINMAXINFO:
+      DefWindowProcW(hwnd, msg, wparam, lparam);
+      OnGetMinMaxInfo(lparam);
+      return 0;
+    case WM_CLOSE:
+      OnCloseRequest();
+      return 0;
+    case WM_DESTROY:
+      OnWindowDestroying();
+      return 0;
+    case WM_NCDESTROY:
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+      ForgetWindow();
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd, msg, wparam, lparam);
+}
+
+intptr_t Form::OnEraseBackground(uintptr_t dc) {
+  HBRUSH brush;
+  if (IsSystemColor(color_)) {
+    brush = GetSysColorBrush(static_cast<int>(color_ & 0xFFu));
+  } else {
+    if (!brush_) brush_ = CreateSolidBrush(color_);
+    brush = static_cast<HBRUSH>(brush_);
+  }
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  FillRect(reinterpret_cast<HDC>(dc), &client, brush);
+  return 1;
+}
+
+intptr_t Form::OnSize() {
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  if (client.right == last_client_width_ && client.bottom == last_client_height_) return 0;
+  last_client_width_ = client.right;
+  last_client_height_ = client.bottom;
+  // The handler may set the size again; that nests a further WM_SIZE here.
+  if (!events_muted_ && OnResize) OnResize(this);
+  return 0;
+}
+
+bool Form::OnKey(uintptr_t key, intptr_t, bool) {
+  uint16_t code = static_cast<uint16_t>(key);
+  const ShiftState shift{GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0};
+  swallow_char_ = false;
+  if (menu_) {
+    const ShortCutValue value = lumivo::MakeShortCut(code, shift.shift, shift.ctrl, shift.alt);
+    if (MenuItem* item = value != 0 ? menu_->FindByShortCut(value) : nullptr) {
+      swallow_char_ = true;
+      item->Click();
+      return true;
+    }
+  }
+  if (events_muted_ || !OnKeyDown) return false;
+  OnKeyDown(this, code, shift);
+  return code == 0;  // a handler that clears the key has used it up
+}
+
+void Form::OnLeftDown() {
+  left_pressed_ = true;
+  SetCapture(hwnd_);
+}
+
+void Form::OnLeftUp(intptr_t lparam) {
+  const bool pressed = left_pressed_;
+  left_pressed_ = false;
+  if (GetCapture() == hwnd_) ReleaseCapture();
+  const POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  if (pressed && PtInRect(&client, at) && !events_muted_ && OnClick) OnClick(this);
+}
+
+intptr_t Form::OnCommand(uintptr_t wparam) {
+  // Menu commands only: notification code 0.
+  if (HIWORD(wparam) != 0 || !menu_) return 0;
+  if (MenuItem* item = menu_->FindByCommand(LOWORD(wparam))) item->Click();
+  return 0;
+}
+
+bool Form::OnSetCursor(intptr_t lparam) {
+  if (LOWORD(lparam) != HTCLIENT) return false;
+  const bool busy = TheScreen().GetCursor() != Cursor::Default;
+  ::SetCursor(LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW));
+  return true;
+}
+
+void Form::OnGetMinMaxInfo(intptr_t lparam) {
+  // The default limit is about the desktop's size; a size set by the program
+  // (a portrait video's fit) may go beyond it. The user's drags keep it.
+  if (!program_sizing_) return;
+  auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
+  info->ptMaxTrackSize.x = std::max<LONG>(info->ptMaxTrackSize.x, kLargestWindowSide);
+  info->ptMaxTrackSize.y = std::max<LONG>(info->ptMaxTrackSize.y, kLargestWindowSide);
+}
+
+void Form::OnCloseRequest() {
+  // The window stays until Destroy(), so OnDestroy still finds it.
+  if (OnClosed) {
+    OnClosed();
+  } else {
+    Destroy();
+  }
+}
+
+void Form::OnWindowDestroying() {
+  events_muted_ = true;
+  // The window would destroy its menu with it; the MainMenu owns that menu.
+  if (GetMenu(hwnd_)) ::SetMenu(hwnd_, nullptr);
+}
+
+void Form::ForgetWindow() {
+  hwnd_ = nullptr;
+  events_muted_ = false;
+  left_pressed_ = false;
+  swallow_char_ = false;
+  shown_before_ = false;
+  last_client_width_ = -1;
+  last_client_height_ = -1;
+}
+
+}  // namespace tk

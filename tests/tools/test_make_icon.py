@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""Tests of tools/make_icon.py: the icon it draws and the checker the build runs."""
+
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import zlib
+
+TOOL = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools', 'make_icon.py')
+sys.path.insert(0, os.path.dirname(TOOL))
+import make_icon  # noqa: E402
+
+ICON = make_icon.build_icon()
+
+
+def entries(blob):
+    count, = struct.unpack_from('<H', blob, 4)
+    return [struct.unpack_from('<BBBBHHII', blob, 6 + 16 * i) for i in range(count)]
+
+
+def image(blob, size, bpp):
+    for w, _, _, _, _, bits, length, offset in entries(blob):
+        if (w or 256) == size and bits == bpp:
+            return blob[offset:offset + length]
+    raise KeyError((size, bpp))
+
+
+def decode_dib(data):
+    """Top-down rows of (colour, transparent); colour is (r, g, b[, a])."""
+    _, n, _, _, bpp, _, _, _, _, used, _ = struct.unpack_from('<IiiHHIIiiII', data)
+    colours = 0 if bpp > 8 else (used or 1 << bpp)
+    pal = [tuple(data[40 + 4 * i + k] for k in (2, 1, 0)) for i in range(colours)]
+    xor_row = ((n * bpp + 31) // 32) * 4
+    and_row = ((n + 31) // 32) * 4
+    xor = 40 + 4 * colours
+    mask = xor + xor_row * n
+    rows = []
+    for y in range(n - 1, -1, -1):
+        row = []
+        for x in range(n):
+            if bpp == 32:
+                b, g, r, a = data[xor + y * xor_row + 4 * x:][:4]
+                colour = (r, g, b, a)
+            else:
+                bit = x * bpp
+                byte = data[xor + y * xor_row + bit // 8]
+                colour = pal[(byte >> (8 - bpp - bit % 8)) & ((1 << bpp) - 1)]
+            hidden = (data[mask + y * and_row + x // 8] >> (7 - x % 8)) & 1
+            row.append((colour, bool(hidden)))
+        rows.append(row)
+    return rows
+
+
+def at(rows, fx, fy):
+    n = len(rows)
+    return rows[int(fy * n)][int(fx * n)]
+
+
+class DrawnIcon(unittest.TestCase):
+    def test_holds_23_images_from_16_to_256_in_four_depths(self):
+        found = [((w or 256), bits) for w, _, _, _, _, bits, _, _ in entries(ICON)]
+        self.assertEqual(len(found), 23)
+        self.assertEqual(len(set(found)), 23)
+        self.assertEqual(min(n for n, _ in found), 16)
+        self.assertEqual(max(n for n, _ in found), 256)
+        self.assertEqual({b for _, b in found}, {1, 4, 8, 32})
+        self.assertEqual(len(make_icon.check_product_icon(ICON)), 23)
+
+    def test_every_depth_shows_the_same_picture(self):
+        # Corner outside the disc, disc near the top, triangle's middle.
+        corner, disc, triangle = (0.03, 0.03), (0.5, 0.1), (0.52, 0.5)
+        for size, bpp in ((16, 1), (48, 1), (32, 4), (48, 8), (16, 32), (128, 32)):
+            with self.subTest(size=size, bpp=bpp):
+                rows = decode_dib(image(ICON, size, bpp))
+                self.assertTrue(at(rows, *corner)[1], 'corner is masked')
+                colour, hidden = at(rows, *disc)
+                self.assertFalse(hidden)
+                if bpp == 1:
+                    self.assertEqual(colour, (0, 0, 0), 'disc is black')
+                else:
+                    self.assertGreater(colour[2], colour[0] + 60, 'disc is blue')
+                colour, hidden = at(rows, *triangle)
+                self.assertFalse(hidden)
+                self.assertEqual(colour[:3], (255, 255, 255), 'triangle is white')
+                if bpp == 32:
+                    self.assertEqual(at(rows, *corner)[0][3], 0)
+                    self.assertEqual(colour[3], 255)
+
+    def test_edges_are_anti_aliased(self):
+        alphas = {c[3] for row in decode_dib(image(ICON, 48, 32)) for c, _ in row}
+        self.assertTrue(any(0 < a < 255 for a in alphas))
+
+    def test_largest_image_is_png_of_its_size(self):
+        png = image(ICON, 256, 32)
+        self.assertTrue(png.startswith(b'\x89PNG\r\n\x1a\n'))
+        self.assertEqual(struct.unpack('>II', png[16:24]), (256, 256))
+
+
+def patched(blob, offset, fmt, value):
+    out = bytearray(blob)
+    struct.pack_into(fmt, out, offset, value)
+    return bytes(out)
+
+
+def entry_field(index, field):
+    # Offsets inside a 16-byte directory entry.
+    return 6 + 16 * index + {'width': 0, 'colours': 2, 'bits': 6, 'length': 8, 'offset': 12}[field]
+
+
+def image_offset(blob, index):
+    return entries(blob)[index][7]
+
+
+class Checker(unittest.TestCase):
+    def faults(self):
+        png_index = next(i for i, e in enumerate(entries(ICON)) if e[0] == 0)
+        png_at = image_offset(ICON, png_index)
+        mono_index = next(i for i, e in enumerate(entries(ICON)) if e[5] == 1)
+        return {
+            'cut short': ICON[:-10],
+            'one image fewer': patched(ICON, 4, '<H', 22),
+            'height not doubled': patched(ICON, image_offset(ICON, 0) + 8, '<i', 16),
+            'bits differ from directory': patched(ICON, entry_field(0, 'bits'), '<H', 8),
+            'wrong colour count': patched(ICON, entry_field(mono_index, 'colours'), '<B', 0),
+            'images overlap': patched(ICON, entry_field(1, 'offset'), '<I', image_offset(ICON, 0)),
+            'outside the file': patched(ICON, entry_field(2, 'length'), '<I', len(ICON)),
+            'damaged png': ICON[:png_at + 40] + bytes([ICON[png_at + 40] ^ 0xff]) + ICON[png_at + 41:],
+            'no longer square': patched(ICON, entry_field(0, 'width'), '<B', 17),
+            'not an icon': patched(ICON, 2, '<H', 2),
+        }
+
+    def test_rejects_damaged_icons(self):
+        for name, blob in self.faults().items():
+            with self.subTest(name):
+                with self.assertRaises(make_icon.IconError):
+                    make_icon.check_product_icon(blob)
+
+    def test_rejects_a_well_formed_icon_missing_a_depth(self):
+        # Drop the 1 bpp images but keep the file consistent.
+        keep = [e for e in entries(ICON) if e[5] != 1]
+        out = bytearray(struct.pack('<HHH', 0, 1, len(keep)))
+        offset = 6 + 16 * len(keep)
+        datas = []
+        for w, h, c, r, planes, bits, length, old in keep:
+            out += struct.pack('<BBBBHHII', w, h, c, r, planes, bits, length, offset)
+            datas.append(ICON[old:old + length])
+            offset += length
+        blob = bytes(out) + b''.join(datas)
+        self.assertEqual(len(make_icon.check_icon(blob)), 19)
+        with self.assertRaises(make_icon.IconError):
+            make_icon.check_product_icon(blob)
+
+    def test_command_line_writes_and_checks(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, 'lumivo.ico')
+            subprocess.run([sys.executable, TOOL, path], check=True)
+            with open(path, 'rb') as f:
+                self.assertEqual(f.read(), ICON, 'drawing is deterministic')
+            ok = subprocess.run([sys.executable, TOOL, '--check', path], capture_output=True, text=True)
+            self.assertEqual(ok.returncode, 0, ok.stderr)
+            with open(path, 'wb') as f:
+                f.write(self.faults()['one image fewer'])
+            bad = subprocess.run([sys.executable, TOOL, '--check', path], capture_output=True, text=True)
+            self.assertEqual(bad.returncode, 1)
+            self.assertIn('22 images', bad.stderr)
+
+
+if __name__ == '__main__':
+    unittest.main()

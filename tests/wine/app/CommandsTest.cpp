@@ -1,0 +1,210 @@
+// Play/Pause, Forward, Backward, Stop, clicks and keys, checked against the
+// stand-in player's log of what it received.
+#include <windows.h>
+
+#include "DialogCatcher.h"
+#include "KeyForward.h"
+#include "PlayFormFixture.h"
+#include "StandInSupport.h"
+#include "WindowRects.h"
+
+namespace lumivo {
+namespace {
+using namespace lumivo::testing;
+using winetest::Answer;
+using winetest::DialogCatcher;
+
+std::string Key(const char* message, unsigned wparam, uint32_t lparam) {
+  char text[96];
+  snprintf(text, sizeof text, "key %s wParam=%u lParam=0x%08X", message, wparam, lparam);
+  return text;
+}
+std::vector<std::string> Stroke(unsigned key, uint32_t lparam) {
+  return {Key("WM_KEYDOWN", key, lparam), Key("WM_CHAR", key, lparam), Key("WM_KEYUP", key, lparam)};
+}
+void Append(std::vector<std::string>& to, const std::vector<std::string>& more) {
+  to.insert(to.end(), more.begin(), more.end());
+}
+
+class CommandsTest : public PlayFormTest {
+ protected:
+  void SetUp() override {
+    PlayFormTest::SetUp();
+    env_ = std::make_unique<ScopedEnv>(L"LUMIVO_STANDIN_LOG", temp_.File(L"player.log"));
+  }
+  void TearDown() override {
+    TPlayFormTestAccess::Stop(Form());
+    if (Form().FullscreenMenuItem.Checked()) Form().FullscreenMenuItem.Click();
+    PlayFormTest::TearDown();
+    env_.reset();
+  }
+  // Starts playback of a scripted file and waits for the player's window.
+  void Play() {
+    const std::wstring file = temp_.File(L"clip.flv");
+    WriteScript(file, {"write ID_VIDEO_WIDTH=640\\nID_VIDEO_HEIGHT=360\\n"});
+    TPlayFormTestAccess::Open(Form(), file);
+    ASSERT_TRUE(PlayerProcess);
+    ASSERT_TRUE(PumpUntil([] { return FindProcessWindow(PlayerProcessInfo.dwProcessId) != nullptr; }, 10000));
+  }
+  std::vector<std::string> Keys() { return KeyLines(temp_.File(L"player.log")); }
+  // A real key press as the window receives it, modifiers from the thread's key state.
+  void Press(uint16_t vk, bool shift = false, bool ctrl = false) {
+    BYTE state[256] = {};
+    GetKeyboardState(state);
+    state[VK_SHIFT] = shift ? 0x80 : 0;
+    state[VK_CONTROL] = ctrl ? 0x80 : 0;
+    SetKeyboardState(state);
+    SendMessageW(Hwnd(), WM_KEYDOWN, vk, 1);
+    SendMessageW(Hwnd(), WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
+    state[VK_SHIFT] = state[VK_CONTROL] = 0;
+    SetKeyboardState(state);
+  }
+  void ClickClient(bool doubleClick = false) {
+    const LPARAM at = MAKELPARAM(100, 100);
+    SendMessageW(Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(Hwnd(), WM_LBUTTONUP, 0, at);
+    if (doubleClick) {
+      SendMessageW(Hwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+      SendMessageW(Hwnd(), WM_LBUTTONUP, 0, at);
+    }
+  }
+
+  TempDir temp_;
+  std::unique_ptr<ScopedEnv> env_;
+};
+
+TEST_F(CommandsTest, PlayPauseSendsPAndTogglesTheCaption) {
+  Play();
+  std::vector<std::string> expected;
+  for (const wchar_t* caption : {L"Play", L"Pause", L"Play"}) {
+    Form().PauseMenuItem.Click();
+    Append(expected, Stroke(112, 0xFF190001));
+    EXPECT_EQ(Form().PauseMenuItem.Caption(), caption);
+  }
+  Form().ForwardMenuItem.Click();
+  Append(expected, Stroke(39, 0xFF280001));
+  Form().BackwardMenuItem.Click();
+  Append(expected, Stroke(37, 0xFF060001));
+  EXPECT_EQ(Keys(), expected);
+}
+
+TEST_F(CommandsTest, ANonzeroTagIsSentInsteadOfTheShortcut) {
+  Play();
+  Form().ForwardMenuItem.SetTag(0x10071);  // low 16 bits go out: 0x71, 'q'
+  Form().BackwardMenuItem.SetTag(113);
+  Form().ForwardMenuItem.Click();
+  Form().BackwardMenuItem.Click();
+  const std::vector<std::string> keys = Keys();
+  ASSERT_EQ(keys.size(), 6u);
+  EXPECT_EQ(keys[0].substr(0, 26), "key WM_KEYDOWN wParam=113 ");
+  EXPECT_EQ(keys[3].substr(0, 26), "key WM_KEYDOWN wParam=113 ");
+}
+
+TEST_F(CommandsTest, IdleCommandsDoNothingButPlayOpens) {
+  DialogCatcher catcher;
+  catcher.ExpectOpenDialogCancel();
+  Form().PauseMenuItem.Click();
+  ASSERT_EQ(catcher.Boxes().size(), 1u);
+  EXPECT_EQ(catcher.Boxes()[0].kind, winetest::BoxKind::OpenDialog);
+
+  DialogCatcher quiet;
+  Form().ForwardMenuItem.Click();
+  Form().BackwardMenuItem.Click();
+  ClickClient();
+  winetest::PumpMessages(300);
+  EXPECT_TRUE(quiet.Boxes().empty());
+  EXPECT_EQ(Form().PauseMenuItem.Caption(), L"Play");
+  EXPECT_FALSE(PlayerProcess);
+}
+
+TEST_F(CommandsTest, PKeyWhileIdleOpensTheDialog) {
+  DialogCatcher catcher;
+  catcher.ExpectOpenDialogCancel();
+  Press('P');
+  ASSERT_EQ(catcher.Boxes().size(), 1u);
+  EXPECT_EQ(catcher.Boxes()[0].kind, winetest::BoxKind::OpenDialog);
+}
+
+TEST_F(CommandsTest, ClicksToggleOnlyWhilePlaying) {
+  Play();
+  ClickClient();
+  EXPECT_EQ(Form().PauseMenuItem.Caption(), L"Play");
+  ClickClient(true);  // the second press of a double click is no click
+  EXPECT_EQ(Form().PauseMenuItem.Caption(), L"Pause");
+  EXPECT_EQ(Keys().size(), 6u);
+}
+
+TEST_F(CommandsTest, ShortcutsWorkInFullScreenThroughTheWalk) {
+  Play();
+  Form().FullscreenMenuItem.Click();
+  ASSERT_EQ(GetMenu(Hwnd()), nullptr);
+  std::vector<std::string> expected;
+  Press('P');
+  Append(expected, Stroke(112, 0xFF190001));
+  Press(VK_RIGHT);
+  Append(expected, Stroke(39, 0xFF280001));
+  Press(VK_LEFT);
+  Append(expected, Stroke(37, 0xFF060001));
+  Press('P', /*shift=*/true);  // 0x2050 matches nothing
+  EXPECT_EQ(Keys(), expected);
+  EXPECT_EQ(Form().PauseMenuItem.Caption(), L"Play");
+
+  Press('S');
+  EXPECT_FALSE(PlayerProcess);
+  EXPECT_TRUE(Form().FullscreenMenuItem.Checked());
+
+  DialogCatcher catcher;
+  catcher.ExpectOpenDialogCancel();
+  Press('O', false, /*ctrl=*/true);
+  EXPECT_EQ(catcher.Boxes().size(), 1u);
+
+  Press('F');
+  EXPECT_FALSE(Form().FullscreenMenuItem.Checked());
+  EXPECT_NE(GetMenu(Hwnd()), nullptr);
+}
+
+TEST_F(CommandsTest, EscapeLeavesFullScreenOnly) {
+  for (bool shift : {false, true}) {
+    Form().FullscreenMenuItem.Click();
+    ASSERT_TRUE(Form().FullscreenMenuItem.Checked());
+    Press(VK_ESCAPE, shift);
+    EXPECT_FALSE(Form().FullscreenMenuItem.Checked()) << "shift " << shift;
+    EXPECT_NE(GetMenu(Hwnd()), nullptr);
+  }
+  const winetest::Bounds before = winetest::OuterBounds(Hwnd());
+  Press(VK_ESCAPE);
+  EXPECT_FALSE(Form().FullscreenMenuItem.Checked());
+  EXPECT_EQ(winetest::OuterBounds(Hwnd()), before);
+}
+
+TEST_F(CommandsTest, AttachedMenuRunsShortcutsOnce) {
+  Play();
+  Press('P');
+  Press(VK_RIGHT);
+  EXPECT_EQ(Keys().size(), 6u);
+  EXPECT_EQ(Form().PauseMenuItem.Caption(), L"Play");
+  Press('F');
+  EXPECT_TRUE(Form().FullscreenMenuItem.Checked());
+  Press('F');
+  EXPECT_FALSE(Form().FullscreenMenuItem.Checked());
+}
+
+TEST_F(CommandsTest, KeysAfterStopAndRelaunchReachTheNewPlayer) {
+  Play();
+  Form().PauseMenuItem.Click();
+  const HWND first = PlayerWindow;
+  ASSERT_NE(first, nullptr);
+  Form().StopMenuItem.Click();
+  EXPECT_EQ(PlayerWindow, nullptr);
+  DeleteFileW(temp_.File(L"player.log").c_str());
+  Play();
+  Form().ForwardMenuItem.Click();
+  EXPECT_NE(PlayerWindow, first);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(PlayerWindow, &owner);
+  EXPECT_EQ(owner, PlayerProcessInfo.dwProcessId);
+  EXPECT_EQ(Keys(), Stroke(39, 0xFF280001));
+}
+
+}  // namespace
+}  // namespace lumivo

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Runs one test program inside a Wine virtual desktop of 500 by 300 pixels,
+# so the window is larger than the desktop. explorer does not pass the exit
+# code on, so the verdict comes from the program's XML report.
+set -u
+exe=$1 filter=$2
+report=$(mktemp --suffix=.xml)
+trap 'rm -f "$report"' EXIT
+wine explorer /desktop=lumivo-small,500x300 "$exe" --gtest_filter="$filter" --gtest_output="xml:$(winepath -w "$report")"
+for _ in $(seq 50); do [ -s "$report" ] && break; sleep 0.2; done
+cat "$report"
+grep -q 'tests="1"' "$report" && grep -q 'failures="0"' "$report" && grep -q 'skipped="0"' "$report" \
+  && ! grep -q '<skipped' "$report"
