@@ -54,27 +54,20 @@ TEST_P(RealIdentifyOutput, WholeOutputGivesTheSize) {
   EXPECT_EQ(size.height, GetParam().height);
 }
 
-// A read border is a line break: cut inside the width line, the key is lost
-// (width stays 0) or the value keeps only the digits before the cut. Cut at
-// either end of the line, nothing is lost. The height line is never touched.
+// However the reads fall, the output is one stream: a border anywhere in the
+// width line loses nothing.
 TEST_P(RealIdentifyOutput, ReadBorderAtEveryPositionOfTheWidthLine) {
   const std::string text = Output();
   const std::string key = "ID_VIDEO_WIDTH=";
   const size_t line = text.find("\n" + key) + 1;
   ASSERT_NE(line, 0u);
   const size_t lineEnd = text.find_first_of("\r\n", line);
-  const std::string digits = text.substr(line + key.size(), lineEnd - line - key.size());
-  ASSERT_EQ(std::to_string(GetParam().width), digits);
+  ASSERT_EQ(std::to_string(GetParam().width), text.substr(line + key.size(), lineEnd - line - key.size()));
 
   for (size_t cut = line; cut <= lineEnd + 1; ++cut) {
     SCOPED_TRACE("border after byte " + std::to_string(cut - line) + " of the width line");
-    int32_t expected = GetParam().width;
-    if (cut > line && cut < lineEnd) {
-      const size_t kept = cut - line > key.size() ? cut - line - key.size() : 0;
-      expected = kept == 0 ? 0 : std::stoi(digits.substr(0, kept));
-    }
     const Size size = ProbeInReads(text, {cut});
-    EXPECT_EQ(size.width, expected);
+    EXPECT_EQ(size.width, GetParam().width);
     EXPECT_EQ(size.height, GetParam().height);
   }
 }

@@ -1,0 +1,48 @@
+#include "Commands.h"
+
+namespace lumivo {
+
+namespace {
+
+std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
+
+std::wstring PlayerExe(const std::wstring& appDir) { return Quoted(appDir + kPlayerExeName); }
+
+}  // namespace
+
+std::wstring BuildProbeCommandLine(const std::wstring& appDir, const std::wstring& mediaFile) {
+  return PlayerExe(appDir) + L" -ao null -vo null -frames 0 -identify" + L" " + Quoted(mediaFile);
+}
+
+std::wstring BuildPlayCommandLine(const std::wstring& appDir, uint32_t windowHandle,
+                                  const std::wstring& colorKeyHex, const std::wstring& mediaFile) {
+  return PlayerExe(appDir) + L" -wid " + std::to_wstring(windowHandle) + L" -vo directx" +
+         L" -colorkey 0x" + colorKeyHex + L" -framedrop -autosync 100 -vf screenshot" +
+         L" -slave -quiet -identify -priority abovenormal" + L" " + Quoted(mediaFile);
+}
+
+std::wstring ColorToHexRGB(uint32_t color) {
+  static constexpr wchar_t kDigits[] = L"0123456789ABCDEF";
+  std::wstring text;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const uint32_t byte = (color >> shift) & 0xFFu;
+    text += kDigits[byte >> 4];
+    text += kDigits[byte & 0xFu];
+  }
+  return text;
+}
+
+bool HasNonAsciiChars(const std::wstring& text) {
+  for (wchar_t c : text) {
+    if (static_cast<uint32_t>(c) > 128) return true;
+  }
+  return false;
+}
+
+std::wstring DirectoryOf(const std::wstring& fullName) {
+  const size_t last = fullName.find_last_of(L"\\:");
+  if (last == std::wstring::npos) return std::wstring();
+  return fullName.substr(0, last + 1);
+}
+
+}  // namespace lumivo

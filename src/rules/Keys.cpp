@@ -1,0 +1,76 @@
+#include "Keys.h"
+
+namespace lumivo {
+
+namespace {
+
+// Virtual-key codes, kept numeric so the rules need no Windows header.
+constexpr uint16_t kVkBack = 0x08;
+constexpr uint16_t kVkTab = 0x09;
+constexpr uint16_t kVkReturn = 0x0D;
+constexpr uint16_t kVkEscape = 0x1B;
+constexpr uint16_t kVkSpace = 0x20;
+constexpr uint16_t kVkPrior = 0x21;
+constexpr uint16_t kVkNext = 0x22;
+constexpr uint16_t kVkEnd = 0x23;
+constexpr uint16_t kVkHome = 0x24;
+constexpr uint16_t kVkLeft = 0x25;
+constexpr uint16_t kVkUp = 0x26;
+constexpr uint16_t kVkRight = 0x27;
+constexpr uint16_t kVkDown = 0x28;
+constexpr uint16_t kVkInsert = 0x2D;
+constexpr uint16_t kVkDelete = 0x2E;
+constexpr uint16_t kVkF1 = 0x70;
+constexpr uint16_t kVkF24 = 0x87;
+
+std::wstring KeyName(uint16_t key) {
+  if ((key >= L'0' && key <= L'9') || (key >= L'A' && key <= L'Z')) {
+    return std::wstring(1, static_cast<wchar_t>(key));
+  }
+  if (key >= kVkF1 && key <= kVkF24) return L"F" + std::to_wstring(key - kVkF1 + 1);
+  switch (key) {
+    case kVkBack: return L"BkSp";
+    case kVkTab: return L"Tab";
+    case kVkReturn: return L"Enter";
+    case kVkEscape: return L"Esc";
+    case kVkSpace: return L"Space";
+    case kVkPrior: return L"PgUp";
+    case kVkNext: return L"PgDn";
+    case kVkEnd: return L"End";
+    case kVkHome: return L"Home";
+    case kVkLeft: return L"Left";
+    case kVkUp: return L"Up";
+    case kVkRight: return L"Right";
+    case kVkDown: return L"Down";
+    case kVkInsert: return L"Ins";
+    case kVkDelete: return L"Del";
+    default: return std::wstring();
+  }
+}
+
+}  // namespace
+
+ShortCut MakeShortCut(uint16_t keyCode, bool shift, bool ctrl, bool alt) {
+  if (keyCode > 255) return 0;
+  ShortCut value = keyCode;
+  if (shift) value |= kShiftBit;
+  if (ctrl) value |= kCtrlBit;
+  if (alt) value |= kAltBit;
+  return value;
+}
+
+std::wstring ShortCutText(ShortCut value) {
+  const std::wstring name = KeyName(value & 0xFFu);
+  if (name.empty()) return name;
+  std::wstring text;
+  if (value & kShiftBit) text += L"Shift+";
+  if (value & kCtrlBit) text += L"Ctrl+";
+  if (value & kAltBit) text += L"Alt+";
+  return text + name;
+}
+
+uint32_t ForwardedKeyLParam(uint8_t scanByte) {
+  return 0xFF000001u | (static_cast<uint32_t>(scanByte) << 16);
+}
+
+}  // namespace lumivo

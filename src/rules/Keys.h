@@ -1,0 +1,24 @@
+// Keyboard values shared by the menu, the key handler and key forwarding.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace lumivo {
+
+using ShortCut = uint16_t;
+inline constexpr ShortCut kShiftBit = 0x2000;
+inline constexpr ShortCut kCtrlBit = 0x4000;
+inline constexpr ShortCut kAltBit = 0x8000;
+
+// Virtual-key code in the low byte plus the modifier bits; a key code above
+// 255 gives 0 (no shortcut).
+ShortCut MakeShortCut(uint16_t keyCode, bool shift, bool ctrl, bool alt);
+
+// The usual menu text: "Ctrl+O", "P", "Right", "Shift+F5"; empty for 0.
+std::wstring ShortCutText(ShortCut value);
+
+// lParam of all three forwarded key messages: 0xFF000001 with the scan byte
+// in bits 16 to 23.
+uint32_t ForwardedKeyLParam(uint8_t scanByte);
+
+}  // namespace lumivo

@@ -1,0 +1,76 @@
+#include "Commands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace lumivo {
+namespace {
+
+const std::wstring kAppDir = L"C:\\Tools\\Video\\";
+const std::wstring kMedia = L"D:\\Clips\\my clip.flv";
+
+TEST(CommandLines, ProbeLineIsExact) {
+  EXPECT_EQ(BuildProbeCommandLine(kAppDir, kMedia),
+            L"\"C:\\Tools\\Video\\mplayer.exe\" -ao null -vo null -frames 0 -identify "
+            L"\"D:\\Clips\\my clip.flv\"");
+}
+
+TEST(CommandLines, PlayLineIsExact) {
+  EXPECT_EQ(BuildPlayCommandLine(kAppDir, 658220, L"000000", kMedia),
+            L"\"C:\\Tools\\Video\\mplayer.exe\" -wid 658220 -vo directx -colorkey 0x000000"
+            L" -framedrop -autosync 100 -vf screenshot -slave -quiet -identify"
+            L" -priority abovenormal \"D:\\Clips\\my clip.flv\"");
+}
+
+TEST(CommandLines, HandleIsUnsignedDecimal) {
+  const std::wstring line = BuildPlayCommandLine(L"", 0xFFFFFFFFu, L"0A0B0C", L"a.f4v");
+  EXPECT_EQ(line,
+            L"\"mplayer.exe\" -wid 4294967295 -vo directx -colorkey 0x0A0B0C -framedrop -autosync 100"
+            L" -vf screenshot -slave -quiet -identify -priority abovenormal \"a.f4v\"");
+}
+
+TEST(ColorToHexRGB, RedGreenBlueFromLowByteUp) {
+  const struct {
+    uint32_t color;
+    const wchar_t* hex;
+  } cases[] = {
+      {0x00000000, L"000000"}, {0x000000FF, L"FF0000"}, {0x0000FF00, L"00FF00"},
+      {0x00FF0000, L"0000FF"}, {0x000A0B0C, L"0C0B0A"}, {0xFF123456, L"563412"},
+      {0x80000000 | 15, L"0F0000"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ColorToHexRGB(c.color), c.hex) << std::hex << c.color;
+  }
+}
+
+TEST(HasNonAsciiChars, OnlyCodesAbove128Count) {
+  EXPECT_FALSE(HasNonAsciiChars(L""));
+  EXPECT_FALSE(HasNonAsciiChars(L"C:\\Clips\\plain name~.flv"));
+  EXPECT_FALSE(HasNonAsciiChars(std::wstring(L"a") + wchar_t(128) + L"b"));
+  EXPECT_TRUE(HasNonAsciiChars(std::wstring(L"a") + wchar_t(129) + L"b"));
+  EXPECT_TRUE(HasNonAsciiChars(L"caf\x00E9.flv"));
+  EXPECT_TRUE(HasNonAsciiChars(L"\x65E5\x672C.flv"));
+  EXPECT_TRUE(HasNonAsciiChars(L"x\xFFFF"));
+}
+
+TEST(DirectoryOf, KeepsUpToLastBackslashOrColon) {
+  const struct {
+    const wchar_t* full;
+    const wchar_t* dir;
+  } cases[] = {
+      {L"C:\\Tools\\Video\\player.exe", L"C:\\Tools\\Video\\"},
+      {L"C:player.exe", L"C:"},
+      {L"C:\\player.exe", L"C:\\"},
+      {L"\\\\server\\share\\lumivo.exe", L"\\\\server\\share\\"},
+      {L"player.exe", L""},
+      {L"dir/sub/player.exe", L""},
+      {L"", L""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DirectoryOf(c.full), c.dir) << ::testing::PrintToString(std::wstring(c.full));
+  }
+}
+
+}  // namespace
+}  // namespace lumivo

@@ -1,0 +1,135 @@
+#include "Geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cstdint>
+#include <limits>
+
+namespace lumivo {
+namespace {
+
+TEST(RoundHalfEven, NearestWithHalvesToEven) {
+  const struct {
+    long double in;
+    int32_t out;
+  } cases[] = {
+      {112.5L, 112}, {103.5L, 104}, {0.5L, 0},     {1.5L, 2},       {2.5L, 2},
+      {-0.5L, 0},    {-1.5L, -2},   {-2.5L, -2},   {393.75L, 394},  {184.888L, 185},
+      {1137.78L, 1138}, {0.0L, 0},  {-3.25L, -3},  {-3.75L, -4},
+      {2.5L + 4 * LDBL_EPSILON, 3}, {3.5L - 4 * LDBL_EPSILON, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<double>(c.in));
+    EXPECT_EQ(RoundHalfEven(c.in), c.out);
+  }
+}
+
+TEST(RoundHalfEven, SaturatesOutsideInt32) {
+  EXPECT_EQ(RoundHalfEven(1e20L), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(RoundHalfEven(-1e20L), std::numeric_limits<int32_t>::min());
+}
+
+TEST(AspectFit, NeedsEverySizeAboveZero) {
+  const int32_t sizes[][4] = {{0, 720, 640, 360},  {1280, 0, 640, 360}, {1280, 720, 0, 360},
+                              {1280, 720, 640, 0}, {-1, 720, 640, 360}, {1280, 720, 640, -360}};
+  for (const auto& s : sizes) {
+    EXPECT_EQ(AspectFit(s[0], s[1], s[2], s[3]).side, FitSide::None);
+  }
+}
+
+TEST(AspectFit, OneRunPicksTheShortSide) {
+  const struct {
+    int32_t vw, vh, cw, ch;
+    FitSide side;
+    int32_t value;
+  } cases[] = {
+      {1280, 720, 640, 360, FitSide::Height, 360},  // equal ratios take the height branch
+      {1280, 720, 700, 360, FitSide::Height, 394},
+      {1280, 720, 184, 100, FitSide::Height, 104},
+      {1280, 720, 184, 104, FitSide::Width, 185},
+      {1280, 720, 600, 360, FitSide::Width, 640},
+      // Quotient first in extended precision lands just below the half.
+      {600, 700, 195, 100, FitSide::Height, 227},
+      {700, 600, 100, 195, FitSide::Width, 227},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.vw << 'x' << c.vh << " in " << c.cw << 'x' << c.ch);
+    const FitChange change = AspectFit(c.vw, c.vh, c.cw, c.ch);
+    EXPECT_EQ(change.side, c.side);
+    EXPECT_EQ(change.value, c.value);
+  }
+}
+
+struct Size {
+  int32_t width;
+  int32_t height;
+};
+
+// Applies the fit as the resize event does, until a run changes nothing.
+Size FitUntilStable(Size video, Size client, int& changingRuns) {
+  changingRuns = 0;
+  for (int run = 0; run < 10; ++run) {
+    const FitChange change = AspectFit(video.width, video.height, client.width, client.height);
+    int32_t& side = change.side == FitSide::Width ? client.width : client.height;
+    if (change.side == FitSide::None || side == change.value) return client;
+    side = change.value;
+    ++changingRuns;
+  }
+  ADD_FAILURE() << "fit did not settle";
+  return client;
+}
+
+TEST(AspectFit, RepeatedRunsSettle) {
+  const struct {
+    Size video, client, settled;
+    int changingRuns;
+  } cases[] = {
+      {{1280, 720}, {640, 360}, {640, 360}, 0},
+      {{1280, 720}, {700, 360}, {700, 394}, 1},
+      {{1280, 720}, {200, 100}, {200, 112}, 1},
+      {{1280, 720}, {184, 100}, {185, 104}, 2},
+      {{1280, 720}, {600, 360}, {640, 360}, 1},
+      {{1280, 720}, {640, 300}, {640, 360}, 1},
+      {{640, 480}, {640, 360}, {640, 480}, 1},
+      {{360, 640}, {640, 360}, {640, 1138}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.video.width << 'x' << c.video.height << " in "
+                                      << c.client.width << 'x' << c.client.height);
+    int runs = 0;
+    const Size settled = FitUntilStable(c.video, c.client, runs);
+    EXPECT_EQ(settled.width, c.settled.width);
+    EXPECT_EQ(settled.height, c.settled.height);
+    EXPECT_EQ(runs, c.changingRuns);
+  }
+}
+
+TEST(Centring, FirstShowDividesEachExtentAndClampsToOrigin) {
+  const int32_t cases[][4] = {
+      // origin, desktop extent, outer extent, expected
+      {0, 1920, 656, 632},
+      {0, 1921, 657, 632},
+      {-1280, 3200, 657, -8},
+      {0, 500, 656, 0},
+      {-100, 300, 700, -100},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CentreOnFirstShow(c[0], c[1], c[2]), c[3]) << c[0] << ' ' << c[1] << ' ' << c[2];
+  }
+}
+
+TEST(Centring, ForVideoDividesTheDifferenceTowardZeroWithoutClamp) {
+  const int32_t cases[][4] = {
+      {0, 1920, 656, 632},
+      {-1280, 3200, 657, -9},
+      {0, 500, 657, -78},
+      {0, 1024, 1138, -57},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CentreForVideo(c[0], c[1], c[2]), c[3]) << c[0] << ' ' << c[1] << ' ' << c[2];
+  }
+}
+
+}  // namespace
+}  // namespace lumivo

@@ -1,0 +1,409 @@
+// Faults and bad input, one row each, all through the real Open command and
+// its dialog: what the user sees, and that no row crashes, hangs, leaves a
+// player running or a handle open.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "DialogCatcher.h"
+#include "FaultSupport.h"
+#include "PlayFormFixture.h"
+#include "StandInSupport.h"
+#include "WindowRects.h"
+
+namespace lumivo {
+namespace {
+using namespace lumivo::testing;
+using namespace lumivo::faults;
+using winetest::Answer;
+using winetest::BoxKind;
+using winetest::CaughtBox;
+using winetest::DialogCatcher;
+
+constexpr wchar_t kReinstall[] = L"Player error, please reinstall this software.";
+constexpr wchar_t kUnknownFormat[] = L"Failed to open this file, unknown format or damaged.";
+constexpr char kSizes[] = "write ID_VIDEO_WIDTH=320\\nID_VIDEO_HEIGHT=240\\n";
+
+// One run of a row.
+struct Run {
+  TPlayForm& form;
+  HWND hwnd;
+  const TempDir& temp;
+  std::wstring log;
+  std::wstring file;  // typed into the open dialog
+};
+
+// Which player runs the open started, as the stand-in logged them.
+enum class Ran { Nothing, ProbeOnly, Play };
+
+struct Box {
+  BoxKind kind;
+  const wchar_t* caption;
+  const wchar_t* text;
+};
+
+struct Row {
+  const char* name;
+  std::function<void(Run&)> prepare;
+  std::vector<Box> boxes;  // after the open dialog, in order
+  Ran ran;
+  // What the user does next, with what that must show; may be empty.
+  std::function<void(Run&)> then;
+};
+
+const Box kReinstallBox{BoxKind::TaskDialog, L"Lumivo", kReinstall};
+const Box kUnknownFormatBox{BoxKind::TaskDialog, L"Lumivo", kUnknownFormat};
+
+// --- preparing a row ---
+
+std::wstring Script(const Run& run, const std::wstring& name, const std::vector<std::string>& directives) {
+  const std::wstring path = run.temp.File(name);
+  WriteScript(path, directives);
+  return path;
+}
+
+std::string ShippedPlayerBytes() {
+  std::string bytes;
+  HANDLE file = CreateFileW((BinDir() + L"mplayer.exe").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return bytes;
+  char buffer[65536];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+  CloseHandle(file);
+  return bytes;
+}
+
+// AppDir becomes a folder of the row's own; `player` is what lies there as
+// mplayer.exe (nothing when null). The runner puts AppDir back.
+void UsePlayerFolder(Run& run, const std::string* player) {
+  const std::wstring dir = run.temp.File(L"player") + L"\\";
+  CreateDirectoryW(dir.c_str(), nullptr);
+  if (player) WriteFileBytes(dir + L"mplayer.exe", *player);
+  AppDir = dir;
+  run.file = Script(run, L"clip.flv", {kSizes});
+}
+
+// Set while a row waits to delete its file once the open dialog shows.
+std::wstring vanishing_file;
+UINT_PTR vanishing_timer = 0;
+
+void CALLBACK DeleteOnceTheDialogShows(HWND, UINT, UINT_PTR, DWORD) {
+  bool shown = false;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM found) -> BOOL {
+        wchar_t name[16] = {};
+        GetClassNameW(hwnd, name, 16);
+        if (IsWindowVisible(hwnd) && std::wstring(name) == L"#32770") {
+          *reinterpret_cast<bool*>(found) = true;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&shown));
+  if (!shown) return;
+  KillTimer(nullptr, vanishing_timer);
+  vanishing_timer = 0;
+  DeleteFileW(vanishing_file.c_str());
+}
+
+// --- what the user does next ---
+
+void ClientIs640By480(Run& run) {
+  const winetest::Bounds client = winetest::ClientBounds(run.hwnd);
+  EXPECT_EQ(client.width, 640);
+  EXPECT_EQ(client.height, 480);
+}
+
+std::string PlayCommandLine(const Run& run) {
+  for (const std::string& line : ReadLines(run.log)) {
+    if (line.rfind("cmdline ", 0) == 0 && line.find(" -wid ") != std::string::npos) return line;
+  }
+  return std::string();
+}
+
+void ThePlayerGotTheWholeName(Run& run) {
+  // The probe read the file by that name; the play command line carries it.
+  EXPECT_NE(PlayCommandLine(run).find("\"" + Narrow(run.file) + "\""), std::string::npos);
+  ClientIs640By480(run);
+}
+
+// Play/Pause, Forward, Backward and a click: no box, nothing delivered.
+void CommandsShowNothing(Run& run, size_t keysBefore) {
+  DialogCatcher quiet;
+  run.form.PauseMenuItem.Click();
+  run.form.ForwardMenuItem.Click();
+  run.form.BackwardMenuItem.Click();
+  SendMessageW(run.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 50));
+  SendMessageW(run.hwnd, WM_LBUTTONUP, 0, MAKELPARAM(50, 50));
+  winetest::PumpMessages(200);
+  EXPECT_TRUE(quiet.Boxes().empty());
+  EXPECT_EQ(KeyLines(run.log).size(), keysBefore);
+  // The window still plays the file as far as the user can tell.
+  EXPECT_TRUE(PlayerProcess);
+  EXPECT_EQ(CaptionOf(run.hwnd), L"Lumivo - " + run.file);
+}
+
+void PlayerEndsByItself(Run& run) {
+  ASSERT_EQ(WaitForSingleObject(PlayerProcess.Get(), 10000), WAIT_OBJECT_0);
+  DWORD code = 0;
+  GetExitCodeProcess(PlayerProcess.Get(), &code);
+  EXPECT_EQ(code, 3u);  // the stand-in's crash
+  CommandsShowNothing(run, 0);
+  EXPECT_EQ(PlayerWindow, nullptr);
+}
+
+void PlayerHasNoWindow(Run& run) {
+  ASSERT_TRUE(WaitForLogLine(run.log, "nowindow"));
+  CommandsShowNothing(run, 0);
+  EXPECT_EQ(PlayerWindow, nullptr);
+  EXPECT_EQ(CountOwnPlayerProcesses(), 1);
+}
+
+void PlayerWindowGoes(Run& run) {
+  // Its own window exists once it logs it; a key then reaches it.
+  ASSERT_TRUE(WaitForLogLine(run.log, "window "));
+  run.form.PauseMenuItem.Click();
+  ASSERT_EQ(KeyLines(run.log).size(), 3u);
+  const HWND known = PlayerWindow;
+  ASSERT_NE(known, nullptr);
+  ASSERT_TRUE(WaitForLogLine(run.log, "window destroyed", 20000));
+  EXPECT_FALSE(IsWindow(known));
+  // Later keys go to the dead handle and are lost quietly.
+  CommandsShowNothing(run, 3);
+  EXPECT_EQ(PlayerWindow, known);
+  EXPECT_EQ(CountOwnPlayerProcesses(), 1);
+}
+
+void OpenAgainWhilePlaying(Run& run) {
+  const DWORD firstId = PlayerProcessInfo.dwProcessId;
+  HANDLE first = OpenProcess(SYNCHRONIZE, FALSE, firstId);
+  ASSERT_NE(first, nullptr);
+  const std::wstring second = Script(run, L"second.flv", {"write ID_VIDEO_WIDTH=640\\nID_VIDEO_HEIGHT=360\\n"});
+  {
+    DialogCatcher catcher;
+    catcher.ExpectOpenDialog(second);
+    run.form.OpenMenuItem.Click();
+    EXPECT_TRUE(catcher.Problems().empty()) << ::testing::PrintToString(catcher.Problems());
+    EXPECT_EQ(catcher.Boxes().size(), 1u);
+  }
+  EXPECT_EQ(WaitForSingleObject(first, 10000), WAIT_OBJECT_0);
+  CloseHandle(first);
+  ASSERT_TRUE(PlayerProcess);
+  EXPECT_NE(PlayerProcessInfo.dwProcessId, firstId);
+  EXPECT_EQ(CaptionOf(run.hwnd), L"Lumivo - " + second);
+  EXPECT_TRUE(PumpUntil([] { return CountOwnPlayerProcesses() == 1; }, 10000));
+}
+
+void StopTwice(Run& run) {
+  DialogCatcher quiet;
+  for (int i = 0; i < 2; ++i) {
+    run.form.StopMenuItem.Click();
+    EXPECT_FALSE(PlayerProcess);
+    EXPECT_EQ(CaptionOf(run.hwnd), IdleCaption());
+    EXPECT_EQ(run.form.PauseMenuItem.Caption(), L"Play");
+    EXPECT_TRUE(WaitNoOwnPlayers());
+  }
+  winetest::PumpMessages(100);
+  EXPECT_TRUE(quiet.Boxes().empty());
+}
+
+void ExitWhilePlaying(Run& run) {
+  HANDLE player = OpenProcess(SYNCHRONIZE, FALSE, PlayerProcessInfo.dwProcessId);
+  ASSERT_NE(player, nullptr);
+  run.form.ExitMenuItem.Click();
+  EXPECT_FALSE(IsWindow(run.hwnd));
+  EXPECT_FALSE(PlayerProcess);
+  EXPECT_EQ(WaitForSingleObject(player, 10000), WAIT_OBJECT_0);
+  CloseHandle(player);
+}
+
+std::wstring LongPath(const Run& run) {
+  std::wstring dir = run.temp.Path();
+  for (wchar_t c : {L'a', L'b', L'c'}) {
+    dir += L"\\" + std::wstring(200, c);
+    CreateDirectoryW(dir.c_str(), nullptr);
+  }
+  return dir + L"\\clip.flv";
+}
+
+const std::vector<Row>& Rows() {
+  static const std::vector<Row> rows = {
+      {"PlayerMissing", [](Run& r) { UsePlayerFolder(r, nullptr); }, {kReinstallBox}, Ran::Nothing, nullptr},
+      {"PlayerIsADirectory",
+       [](Run& r) {
+         UsePlayerFolder(r, nullptr);
+         CreateDirectoryW((AppDir + L"mplayer.exe").c_str(), nullptr);
+       },
+       {kReinstallBox}, Ran::Nothing, nullptr},
+      {"PlayerOf8191Bytes",
+       [](Run& r) {
+         std::string bytes = ShippedPlayerBytes();
+         bytes.resize(8191);
+         UsePlayerFolder(r, &bytes);
+       },
+       {kReinstallBox}, Ran::Nothing, nullptr},
+      {"PlayerWithAWrongMarkByte",
+       [](Run& r) {
+         std::string bytes = ShippedPlayerBytes();
+         bytes.at(4495) = static_cast<char>(bytes.at(4495) ^ 0x5A);
+         UsePlayerFolder(r, &bytes);
+       },
+       {kReinstallBox}, Ran::Nothing, nullptr},
+      {"MediaFileVanishesAfterTheDialog",
+       [](Run& r) {
+         r.file = Script(r, L"clip.flv", {kSizes});
+         vanishing_file = r.file;
+         vanishing_timer = SetTimer(nullptr, 0, 10, DeleteOnceTheDialogShows);
+       },
+       {}, Ran::Nothing,
+       [](Run& r) {
+         EXPECT_EQ(vanishing_timer, 0u);
+         EXPECT_EQ(GetFileAttributesW(r.file.c_str()), INVALID_FILE_ATTRIBUTES);
+       }},
+      {"PlayerExits1", [](Run& r) { r.file = Script(r, L"clip.flv", {kSizes, "exit 1"}); }, {kUnknownFormatBox},
+       Ran::ProbeOnly, nullptr},
+      {"PlayerPrintsOnlyBlanks",
+       [](Run& r) { r.file = Script(r, L"clip.flv", {"write  \\r\\n\\t \\n", "repeat 4000  \\t\\r\\n"}); },
+       {kUnknownFormatBox}, Ran::ProbeOnly, nullptr},
+      {"PlayerPrints50MB",
+       [](Run& r) {
+         // 64-byte lines, 50 MiB in all, after the sizes.
+         const std::string line = "ID_CLIP_INFO_VALUE0=" + std::string(42, 'x') + "\\r\\n";
+         r.file = Script(r, L"clip.flv", {kSizes, "repeat 819200 " + line});
+       },
+       {}, Ran::Play, ClientIs640By480},
+      {"PlayerPrintsOnlyZeroBytes", [](Run& r) { r.file = Script(r, L"clip.flv", {"write \\0\\0\\0\\0"}); },
+       {kUnknownFormatBox}, Ran::ProbeOnly, nullptr},
+      {"AZeroByteEndsWhatIsRead",
+       [](Run& r) {
+         r.file = Script(r, L"clip.flv",
+                         {"write ID_VIDEO_WIDTH=320\\nID_VIDEO_HEIGHT=240\\0\\nID_VIDEO_HEIGHT=900\\n"});
+       },
+       {}, Ran::Play, ClientIs640By480},
+      {"PlayerCrashesAtStartOfPlay", [](Run& r) { r.file = Script(r, L"clip.flv", {kSizes, "play crash"}); }, {},
+       Ran::Play, PlayerEndsByItself},
+      {"PlayerNeverMakesAWindow", [](Run& r) { r.file = Script(r, L"clip.flv", {kSizes, "play nowindow"}); }, {},
+       Ran::Play, PlayerHasNoWindow},
+      {"PlayerWindowDestroyedDuringPlayback",
+       [](Run& r) { r.file = Script(r, L"clip.flv", {kSizes, "play destroywindow 2500"}); }, {}, Ran::Play,
+       PlayerWindowGoes},
+      {"NameWithCharactersAbove128",
+       [](Run& r) { r.file = Script(r, L"vid\u00e9o \u00fc\u00df \u65e5\u672c \u0416\u20ac.flv", {kSizes}); }, {},
+       Ran::Play, ThePlayerGotTheWholeName},
+      {"PathOfMoreThan600Characters",
+       [](Run& r) {
+         const std::wstring path = LongPath(r);
+         ASSERT_GT(path.size(), 600u);
+         WriteScript(path, {kSizes});
+         r.file = path;
+       },
+       {}, Ran::Play, ThePlayerGotTheWholeName},
+      {"OpenAgainWhilePlaying", [](Run& r) { r.file = Script(r, L"clip.flv", {kSizes}); }, {}, Ran::Play,
+       OpenAgainWhilePlaying},
+      {"StopPressedTwice", [](Run& r) { r.file = Script(r, L"clip.flv", {kSizes}); }, {}, Ran::Play, StopTwice},
+      {"ExitDuringPlayback", [](Run& r) { r.file = Script(r, L"clip.flv", {kSizes}); }, {}, Ran::Play,
+       ExitWhilePlaying},
+  };
+  return rows;
+}
+
+void ExpectBoxes(const std::vector<CaughtBox>& seen, const std::vector<Box>& expected) {
+  ASSERT_EQ(seen.size(), expected.size() + 1);
+  EXPECT_EQ(seen[0].kind, BoxKind::OpenDialog);
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const CaughtBox& box = seen[i + 1];
+    EXPECT_EQ(box.kind, expected[i].kind);
+    EXPECT_EQ(box.caption, expected[i].caption);
+    EXPECT_EQ(box.icon, winetest::IconKind::Error);
+    // A task dialog's text joins all its statics.
+    EXPECT_NE(box.text.find(expected[i].text), std::wstring::npos) << Narrow(box.text);
+  }
+}
+
+void ExpectRan(const Run& run, Ran ran) {
+  // The play run logs as it starts; wait for it before counting.
+  if (ran == Ran::Play) {
+    EXPECT_TRUE(PumpUntil([&] { return !PlayCommandLine(run).empty(); }, 10000));
+  }
+  const size_t all = CountLogLines(run.log, "cmdline ");
+  const size_t plays = PlayCommandLine(run).empty() ? 0 : 1;
+  switch (ran) {
+    case Ran::Nothing:
+      EXPECT_EQ(all, 0u);
+      break;
+    case Ran::ProbeOnly:
+      EXPECT_EQ(all, 1u);
+      EXPECT_EQ(plays, 0u);
+      break;
+    case Ran::Play:
+      EXPECT_EQ(all, 2u);
+      EXPECT_EQ(plays, 1u);
+      break;
+  }
+}
+
+void RunRow(const Row& row) {
+  LiveForm live;
+  ASSERT_NE(live.Hwnd(), nullptr);
+  TempDir temp;
+  Run run{live.Form(), live.Hwnd(), temp, temp.File(L"player.log"), std::wstring()};
+  ScopedEnv env(L"LUMIVO_STANDIN_LOG", run.log);
+  const std::wstring savedAppDir = AppDir;
+  struct Restore {
+    const std::wstring& dir;
+    ~Restore() { AppDir = dir; }
+  } restore{savedAppDir};
+
+  row.prepare(run);
+  ASSERT_FALSE(run.file.empty());
+  {
+    DialogCatcher catcher;
+    catcher.ExpectOpenDialog(run.file);
+    for (size_t i = 0; i < row.boxes.size(); ++i) catcher.Expect(Answer::Ok);
+    run.form.OpenMenuItem.Click();
+    EXPECT_TRUE(catcher.Problems().empty()) << ::testing::PrintToString(catcher.Problems());
+    ExpectBoxes(catcher.Boxes(), row.boxes);
+  }
+  // Either the file plays or the window is idle again; nothing in between.
+  if (row.ran == Ran::Play) {
+    EXPECT_TRUE(PlayerProcess);
+    EXPECT_EQ(CaptionOf(run.hwnd), L"Lumivo - " + run.file);
+    EXPECT_EQ(run.form.PauseMenuItem.Caption(), L"Pause");
+  } else {
+    EXPECT_FALSE(PlayerProcess);
+    EXPECT_EQ(CaptionOf(run.hwnd), IdleCaption());
+    EXPECT_EQ(run.form.PauseMenuItem.Caption(), L"Play");
+  }
+  ExpectRan(run, row.ran);
+  if (row.then) row.then(run);
+
+  if (IsWindow(run.hwnd)) run.form.StopMenuItem.Click();
+  EXPECT_FALSE(PlayerProcess);
+  EXPECT_TRUE(WaitNoOwnPlayers()) << "a player process was left behind";
+}
+
+class FaultsTest : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(FaultsTest, Row) {
+  const Row& row = Rows()[GetParam()];
+  // The first run makes what the system makes once per process (the open
+  // dialog's shell objects, the player job); the second must give back all
+  // it took.
+  RunRow(row);
+  if (HasFailure()) return;
+  const DWORD before = HandleCount();
+  RunRow(row);
+  DWORD after = 0;
+  PumpUntil([&] { return (after = HandleCount()) <= before; }, 5000);
+  EXPECT_LE(after, before) << "handles left open by one run";
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultsTest, ::testing::Range<size_t>(0, Rows().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) { return Rows()[info.param].name; });
+
+}  // namespace
+}  // namespace lumivo
