@@ -1,0 +1,83 @@
+// What lumivo.exe carries: the icon group, the manifest and its version.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "StandInSupport.h"
+
+namespace lumivo {
+namespace {
+using namespace lumivo::testing;
+
+#pragma pack(push, 2)
+struct IconDirEntry {
+  BYTE width, height, colors, reserved;
+  WORD planes, bitCount;
+  DWORD bytes;
+  WORD id;
+};
+struct IconDir {
+  WORD reserved, type, count;
+  IconDirEntry entries[1];
+};
+#pragma pack(pop)
+
+class ResourcesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    module_ = LoadLibraryExW((BinDir() + L"lumivo.exe").c_str(), nullptr,
+                             LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(module_, nullptr);
+  }
+  void TearDown() override { FreeLibrary(module_); }
+  std::string Bytes(const wchar_t* name, const wchar_t* type) {
+    HRSRC found = FindResourceW(module_, name, type);
+    if (!found) return std::string();
+    const char* data = static_cast<const char*>(LockResource(LoadResource(module_, found)));
+    return std::string(data, SizeofResource(module_, found));
+  }
+  HMODULE module_ = nullptr;
+};
+
+TEST_F(ResourcesTest, IconGroupHas23ImagesFrom16To256InFourDepths) {
+  const std::string group = Bytes(L"MAINICON", RT_GROUP_ICON);
+  ASSERT_GE(group.size(), 6u);
+  const auto* dir = reinterpret_cast<const IconDir*>(group.data());
+  ASSERT_EQ(dir->count, 23);
+  ASSERT_GE(group.size(), 6u + 23u * sizeof(IconDirEntry));
+  int smallest = 1000, largest = 0;
+  bool depths[33] = {};
+  for (int i = 0; i < dir->count; ++i) {
+    const IconDirEntry& e = dir->entries[i];
+    const int side = e.width == 0 ? 256 : e.width;
+    smallest = std::min(smallest, side);
+    largest = std::max(largest, side);
+    if (e.bitCount <= 32) depths[e.bitCount] = true;
+    EXPECT_NE(FindResourceW(module_, MAKEINTRESOURCEW(e.id), RT_ICON), nullptr) << "image " << i;
+  }
+  EXPECT_EQ(smallest, 16);
+  EXPECT_EQ(largest, 256);
+  EXPECT_TRUE(depths[1] && depths[4] && depths[8] && depths[32]);
+}
+
+TEST_F(ResourcesTest, ManifestAsksForCommonControls6AndNoElevation) {
+  const std::string manifest = Bytes(MAKEINTRESOURCEW(1), RT_MANIFEST);
+  ASSERT_FALSE(manifest.empty());
+  for (const char* part : {"name=\"Microsoft.Windows.Common-Controls\"", "version=\"6.0.0.0\"",
+                           "level=\"asInvoker\"", "uiAccess=\"false\"", "type=\"win32\""}) {
+    EXPECT_NE(manifest.find(part), std::string::npos) << part;
+  }
+}
+
+TEST_F(ResourcesTest, VersionResourceNamesTheProduct) {
+  const std::string version = Bytes(MAKEINTRESOURCEW(1), RT_VERSION);
+  ASSERT_FALSE(version.empty());
+  const std::wstring product(L"Lumivo");
+  const std::string wide(reinterpret_cast<const char*>(product.data()), product.size() * sizeof(wchar_t));
+  EXPECT_NE(version.find(wide), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lumivo
