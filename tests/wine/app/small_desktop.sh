@@ -3,9 +3,11 @@
 # so the window is larger than the desktop. explorer does not pass the exit
 # code on, so the verdict comes from the program's XML report.
 set -u
-exe=$1 filter=$2
+exe=$1 filter=$2 reset=$3
 report=$(mktemp --suffix=.xml)
-trap 'rm -f "$report"' EXIT
+# The virtual desktop's size outlives it in the wineserver: put the screen
+# back for the tests that run after this one.
+trap 'rm -f "$report"; wine "$reset" >/dev/null 2>&1' EXIT
 wine explorer /desktop=lumivo-small,500x300 "$exe" --gtest_filter="$filter" --gtest_output="xml:$(winepath -w "$report")"
 for _ in $(seq 50); do [ -s "$report" ] && break; sleep 0.2; done
 cat "$report"
