@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the native rules tests, a short
-# fuzzing run, the Windows build with its tests under Wine inside Xvfb, and
-# a 32-bit compile check. Ends with "N passed, M failed"; exits non-zero on
-# any failure. Usage: scripts/test.sh
+# fuzzing run, the Windows build with its tests under Wine inside Xvfb (the
+# package tests among them build the ZIP and the installer, then install and
+# uninstall it), and the 32-bit build with its packages. Ends with
+# "N passed, M failed"; exits non-zero on any failure. Usage: scripts/test.sh
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -111,10 +112,13 @@ else
   skip win64-tests "configure failed"
 fi
 
-# Windows x86: the product must still compile for 32-bit.
+# Windows x86: the product must still compile for 32-bit, and package.
+# (Wine here is 64-bit only, so its installer is made, not run.)
 if step win32-configure cmake -S . -B build/win32 -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DLUMIVO_BUILD_TESTS=OFF; then
-  step win32-build cmake --build build/win32
+  if step win32-build cmake --build build/win32; then
+    step win32-package cmake --build build/win32 --target package
+  fi
 fi
 
 echo
