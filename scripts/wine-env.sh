@@ -25,7 +25,12 @@ lumivo_wine_prefix() {
   local display_was="${DISPLAY-}"
   unset DISPLAY
   # Output to /dev/null: Wine's background processes would hold a caller's pipe.
-  wineboot -i </dev/null >/dev/null 2>&1 || { echo "lumivo_wine_prefix: wineboot failed" >&2; return 1; }
+  # A first wineboot has been seen to fail once on a fresh prefix; one retry.
+  if ! wineboot -i </dev/null >/dev/null 2>&1; then
+    wineserver -k 2>/dev/null
+    rm -rf "$WINEPREFIX"
+    wineboot -i </dev/null >/dev/null 2>&1 || { echo "lumivo_wine_prefix: wineboot failed" >&2; return 1; }
+  fi
   # Without a window manager: Wine draws frames and gives focus itself, and a
   # dialog does not cost seconds.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1 &&

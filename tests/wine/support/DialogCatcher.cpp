@@ -42,29 +42,26 @@ IconKind KindOfIcon(HICON icon) {
   return IconKind::Unknown;
 }
 
+// Named CALLBACK functions, not lambdas: 32-bit Windows wants stdcall here.
+BOOL CALLBACK AddWindow(HWND hwnd, LPARAM list) {
+  reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+  return TRUE;
+}
+
+BOOL CALLBACK AddVisibleBox(HWND hwnd, LPARAM list) {
+  if (IsWindowVisible(hwnd) && ClassOf(hwnd) == L"#32770") AddWindow(hwnd, list);
+  return TRUE;
+}
+
 std::vector<HWND> Descendants(HWND parent) {
   std::vector<HWND> found;
-  EnumChildWindows(
-      parent,
-      [](HWND child, LPARAM list) -> BOOL {
-        reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
+  EnumChildWindows(parent, AddWindow, reinterpret_cast<LPARAM>(&found));
   return found;
 }
 
 std::vector<HWND> VisibleBoxesOfThisThread() {
   std::vector<HWND> found;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND hwnd, LPARAM list) -> BOOL {
-        if (IsWindowVisible(hwnd) && ClassOf(hwnd) == L"#32770") {
-          reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
+  EnumThreadWindows(GetCurrentThreadId(), AddVisibleBox, reinterpret_cast<LPARAM>(&found));
   return found;
 }
 
