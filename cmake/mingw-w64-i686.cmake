@@ -1,13 +1,4 @@
 # Cross-build for 32-bit Windows with MinGW-w64 (posix threads).
-set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(LUMIVO_MINGW_PREFIX i686-w64-mingw32)
-set(CMAKE_C_COMPILER ${LUMIVO_MINGW_PREFIX}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${LUMIVO_MINGW_PREFIX}-g++-posix)
-set(CMAKE_RC_COMPILER ${LUMIVO_MINGW_PREFIX}-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/${LUMIVO_MINGW_PREFIX})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-# CACHE so a -D on the command line can still replace it.
-set(CMAKE_CROSSCOMPILING_EMULATOR wine CACHE STRING "Runs Windows test programs")
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-common.cmake)
