@@ -1,6 +1,9 @@
 #include "FaultSupport.h"
 
 #include <psapi.h>
+#include <winternl.h>
+
+#include <vector>
 
 #include "Application.h"
 #include "ProductInfo.h"
@@ -11,10 +14,73 @@ namespace lumivo::faults {
 using lumivo::testing::PumpUntil;
 using lumivo::testing::ReadLines;
 
+namespace {
+
+// The system's handle table as NtQuerySystemInformation gives it.
+struct HandleEntry {
+  ULONG ProcessId;
+  UCHAR ObjectType;
+  UCHAR Flags;
+  USHORT Value;
+  PVOID Object;
+  ACCESS_MASK Access;
+};
+struct HandleTable {
+  ULONG Count;
+  HandleEntry Handles[1];
+};
+constexpr ULONG kSystemHandleInformation = 16;
+constexpr NTSTATUS kInfoLengthMismatch = static_cast<NTSTATUS>(0xC0000004L);
+
+int CountFromHandleTable() {
+  using QueryFn = NTSTATUS(NTAPI*)(ULONG, PVOID, ULONG, PULONG);
+  const auto query = reinterpret_cast<QueryFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
+  if (!query) return -1;
+  std::vector<char> buffer(1 << 20);
+  NTSTATUS status;
+  ULONG needed = 0;
+  while ((status = query(kSystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &needed)) ==
+         kInfoLengthMismatch) {
+    buffer.resize(buffer.size() * 2);
+  }
+  if (status != 0) return -1;
+  const auto* table = reinterpret_cast<const HandleTable*>(buffer.data());
+  const DWORD self = GetCurrentProcessId();
+  int count = 0;
+  for (ULONG i = 0; i < table->Count; ++i) {
+    if (table->Handles[i].ProcessId == self) ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
 DWORD HandleCount() {
   DWORD count = 0;
-  GetProcessHandleCount(GetCurrentProcess(), &count);
-  return count;
+  if (GetProcessHandleCount(GetCurrentProcess(), &count) && count > 0) return count;
+  // Wine answers 0 here; its handle table knows better.
+  const int fromTable = CountFromHandleTable();
+  return fromTable > 0 ? static_cast<DWORD>(fromTable) : 0;
+}
+
+void RemoveTree(const std::wstring& dir) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((dir + L"\\*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring path = dir + L"\\" + name;
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveTree(path);
+      } else {
+        DeleteFileW(path.c_str());
+      }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+  }
+  RemoveDirectoryW(dir.c_str());
 }
 
 size_t PrivateBytes() {
@@ -24,7 +90,8 @@ size_t PrivateBytes() {
                             sizeof counters)) {
     return 0;
   }
-  return counters.PrivateUsage;
+  // Windows gives the commit charge in both; Wine only in PagefileUsage.
+  return counters.PrivateUsage != 0 ? counters.PrivateUsage : counters.PagefileUsage;
 }
 
 size_t CountLogLines(const std::wstring& log, const std::string& prefix) {

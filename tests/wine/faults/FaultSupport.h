@@ -12,7 +12,7 @@
 
 namespace lumivo::faults {
 
-// Kernel handles this process holds now.
+// Kernel handles this process holds now; 0 when the system cannot tell.
 DWORD HandleCount();
 // Bytes of private memory this process has committed (PrivateUsage).
 size_t PrivateBytes();
@@ -23,6 +23,10 @@ size_t CountLogLines(const std::wstring& log, const std::string& prefix);
 
 // Polls until no mplayer.exe that we started runs any more.
 bool WaitNoOwnPlayers(uint32_t timeout_ms = 10000);
+
+// Deletes a folder and all in it, names of any length included (the C++
+// library's remove_all stops at MAX_PATH here).
+void RemoveTree(const std::wstring& dir);
 
 std::wstring CaptionOf(HWND hwnd);
 std::wstring IdleCaption();

@@ -30,9 +30,11 @@ constexpr char kSizes[] = "write ID_VIDEO_WIDTH=320\\nID_VIDEO_HEIGHT=240\\n";
 struct Run {
   TPlayForm& form;
   HWND hwnd;
-  const TempDir& temp;
+  std::wstring dir;  // the run's own folder, with its trailing backslash
   std::wstring log;
   std::wstring file;  // typed into the open dialog
+  // Files chosen in the open dialog during the run.
+  int chosen = 0;
 };
 
 // Which player runs the open started, as the stand-in logged them.
@@ -44,8 +46,13 @@ struct Box {
   const wchar_t* text;
 };
 
+// How the name reaches the open flow: typed into the real open dialog, or
+// handed straight to it.
+enum class Via { Dialog, Direct };
+
 struct Row {
   const char* name;
+  Via via;
   std::function<void(Run&)> prepare;
   std::vector<Box> boxes;  // after the open dialog, in order
   Ran ran;
@@ -59,15 +66,15 @@ const Box kUnknownFormatBox{BoxKind::TaskDialog, L"Lumivo", kUnknownFormat};
 // --- preparing a row ---
 
 std::wstring Script(const Run& run, const std::wstring& name, const std::vector<std::string>& directives) {
-  const std::wstring path = run.temp.File(name);
+  const std::wstring path = run.dir + name;
   WriteScript(path, directives);
   return path;
 }
 
 std::string ShippedPlayerBytes() {
   std::string bytes;
-  HANDLE file = CreateFileW((BinDir() + L"mplayer.exe").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
+  HANDLE file = CreateFileW((BinDir() + L"mplayer.exe").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return bytes;
   char buffer[65536];
   DWORD got = 0;
@@ -79,7 +86,7 @@ std::string ShippedPlayerBytes() {
 // AppDir becomes a folder of the row's own; `player` is what lies there as
 // mplayer.exe (nothing when null). The runner puts AppDir back.
 void UsePlayerFolder(Run& run, const std::string* player) {
-  const std::wstring dir = run.temp.File(L"player") + L"\\";
+  const std::wstring dir = run.dir + L"player\\";
   CreateDirectoryW(dir.c_str(), nullptr);
   if (player) WriteFileBytes(dir + L"mplayer.exe", *player);
   AppDir = dir;
@@ -186,6 +193,7 @@ void OpenAgainWhilePlaying(Run& run) {
   {
     DialogCatcher catcher;
     catcher.ExpectOpenDialog(second);
+    ++run.chosen;
     run.form.OpenMenuItem.Click();
     EXPECT_TRUE(catcher.Problems().empty()) << ::testing::PrintToString(catcher.Problems());
     EXPECT_EQ(catcher.Boxes().size(), 1u);
@@ -221,101 +229,104 @@ void ExitWhilePlaying(Run& run) {
   CloseHandle(player);
 }
 
-std::wstring LongPath(const Run& run) {
-  std::wstring dir = run.temp.Path();
+// --- the rows' own set-ups ---
+
+// A script media file named clip.flv with these directives.
+std::function<void(Run&)> Clip(std::vector<std::string> directives) {
+  return [directives](Run& r) { r.file = Script(r, L"clip.flv", directives); };
+}
+
+void NoPlayer(Run& r) { UsePlayerFolder(r, nullptr); }
+
+void PlayerIsADirectory(Run& r) {
+  UsePlayerFolder(r, nullptr);
+  CreateDirectoryW((AppDir + L"mplayer.exe").c_str(), nullptr);
+}
+
+void PlayerOf8191Bytes(Run& r) {
+  std::string bytes = ShippedPlayerBytes();
+  bytes.resize(8191);
+  UsePlayerFolder(r, &bytes);
+}
+
+void PlayerWithAWrongMark(Run& r) {
+  std::string bytes = ShippedPlayerBytes();
+  bytes.at(4495) = static_cast<char>(bytes.at(4495) ^ 0x5A);  // the third mark byte
+  UsePlayerFolder(r, &bytes);
+}
+
+void FileThatVanishes(Run& r) {
+  r.file = Script(r, L"clip.flv", {kSizes});
+  vanishing_file = r.file;
+  vanishing_timer = SetTimer(nullptr, 0, 10, DeleteOnceTheDialogShows);
+}
+
+void FileWasGone(Run& r) {
+  EXPECT_EQ(vanishing_timer, 0u);
+  EXPECT_EQ(GetFileAttributesW(r.file.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+void FiftyMegabytes(Run& r) {
+  // 64-byte lines, 50 MiB in all, after the sizes.
+  const std::string line = "ID_CLIP_INFO_VALUE0=" + std::string(42, 'x') + "\\r\\n";
+  r.file = Script(r, L"clip.flv", {kSizes, "repeat 819200 " + line});
+}
+
+void NonAsciiName(Run& r) { r.file = Script(r, L"vid\u00e9o \u00fc\u00df \u65e5\u672c \u0416\u20ac.flv", {kSizes}); }
+
+void LongPath(Run& r) {
+  std::wstring dir = r.dir.substr(0, r.dir.size() - 1);
   for (wchar_t c : {L'a', L'b', L'c'}) {
     dir += L"\\" + std::wstring(200, c);
     CreateDirectoryW(dir.c_str(), nullptr);
   }
-  return dir + L"\\clip.flv";
+  r.file = dir + L"\\clip.flv";
+  ASSERT_GT(r.file.size(), 600u);
+  WriteScript(r.file, {kSizes});
 }
 
 const std::vector<Row>& Rows() {
+  // clang-format off
   static const std::vector<Row> rows = {
-      {"PlayerMissing", [](Run& r) { UsePlayerFolder(r, nullptr); }, {kReinstallBox}, Ran::Nothing, nullptr},
-      {"PlayerIsADirectory",
-       [](Run& r) {
-         UsePlayerFolder(r, nullptr);
-         CreateDirectoryW((AppDir + L"mplayer.exe").c_str(), nullptr);
-       },
-       {kReinstallBox}, Ran::Nothing, nullptr},
-      {"PlayerOf8191Bytes",
-       [](Run& r) {
-         std::string bytes = ShippedPlayerBytes();
-         bytes.resize(8191);
-         UsePlayerFolder(r, &bytes);
-       },
-       {kReinstallBox}, Ran::Nothing, nullptr},
-      {"PlayerWithAWrongMarkByte",
-       [](Run& r) {
-         std::string bytes = ShippedPlayerBytes();
-         bytes.at(4495) = static_cast<char>(bytes.at(4495) ^ 0x5A);
-         UsePlayerFolder(r, &bytes);
-       },
-       {kReinstallBox}, Ran::Nothing, nullptr},
-      {"MediaFileVanishesAfterTheDialog",
-       [](Run& r) {
-         r.file = Script(r, L"clip.flv", {kSizes});
-         vanishing_file = r.file;
-         vanishing_timer = SetTimer(nullptr, 0, 10, DeleteOnceTheDialogShows);
-       },
-       {}, Ran::Nothing,
-       [](Run& r) {
-         EXPECT_EQ(vanishing_timer, 0u);
-         EXPECT_EQ(GetFileAttributesW(r.file.c_str()), INVALID_FILE_ATTRIBUTES);
-       }},
-      {"PlayerExits1", [](Run& r) { r.file = Script(r, L"clip.flv", {kSizes, "exit 1"}); }, {kUnknownFormatBox},
-       Ran::ProbeOnly, nullptr},
-      {"PlayerPrintsOnlyBlanks",
-       [](Run& r) { r.file = Script(r, L"clip.flv", {"write  \\r\\n\\t \\n", "repeat 4000  \\t\\r\\n"}); },
+      {"PlayerMissing", Via::Dialog, NoPlayer, {kReinstallBox}, Ran::Nothing, nullptr},
+      {"PlayerIsADirectory", Via::Dialog, PlayerIsADirectory, {kReinstallBox}, Ran::Nothing, nullptr},
+      {"PlayerOf8191Bytes", Via::Dialog, PlayerOf8191Bytes, {kReinstallBox}, Ran::Nothing, nullptr},
+      {"PlayerWithAWrongMarkByte", Via::Dialog, PlayerWithAWrongMark, {kReinstallBox}, Ran::Nothing, nullptr},
+      {"MediaFileVanishesAfterTheDialog", Via::Dialog, FileThatVanishes, {}, Ran::Nothing, FileWasGone},
+      {"PlayerExits1", Via::Dialog, Clip({kSizes, "exit 1"}), {kUnknownFormatBox}, Ran::ProbeOnly, nullptr},
+      {"PlayerPrintsOnlyBlanks", Via::Dialog, Clip({"write  \\r\\n\\t \\n", "repeat 4000  \\t\\r\\n"}),
        {kUnknownFormatBox}, Ran::ProbeOnly, nullptr},
-      {"PlayerPrints50MB",
-       [](Run& r) {
-         // 64-byte lines, 50 MiB in all, after the sizes.
-         const std::string line = "ID_CLIP_INFO_VALUE0=" + std::string(42, 'x') + "\\r\\n";
-         r.file = Script(r, L"clip.flv", {kSizes, "repeat 819200 " + line});
-       },
-       {}, Ran::Play, ClientIs640By480},
-      {"PlayerPrintsOnlyZeroBytes", [](Run& r) { r.file = Script(r, L"clip.flv", {"write \\0\\0\\0\\0"}); },
-       {kUnknownFormatBox}, Ran::ProbeOnly, nullptr},
-      {"AZeroByteEndsWhatIsRead",
-       [](Run& r) {
-         r.file = Script(r, L"clip.flv",
-                         {"write ID_VIDEO_WIDTH=320\\nID_VIDEO_HEIGHT=240\\0\\nID_VIDEO_HEIGHT=900\\n"});
-       },
-       {}, Ran::Play, ClientIs640By480},
-      {"PlayerCrashesAtStartOfPlay", [](Run& r) { r.file = Script(r, L"clip.flv", {kSizes, "play crash"}); }, {},
-       Ran::Play, PlayerEndsByItself},
-      {"PlayerNeverMakesAWindow", [](Run& r) { r.file = Script(r, L"clip.flv", {kSizes, "play nowindow"}); }, {},
-       Ran::Play, PlayerHasNoWindow},
-      {"PlayerWindowDestroyedDuringPlayback",
-       [](Run& r) { r.file = Script(r, L"clip.flv", {kSizes, "play destroywindow 2500"}); }, {}, Ran::Play,
+      {"PlayerPrints50MB", Via::Dialog, FiftyMegabytes, {}, Ran::Play, ClientIs640By480},
+      {"PlayerPrintsOnlyZeroBytes", Via::Dialog, Clip({"write \\0\\0\\0\\0"}), {kUnknownFormatBox}, Ran::ProbeOnly,
+       nullptr},
+      // Were the zero ignored, the later height would win.
+      {"AZeroByteEndsWhatIsRead", Via::Dialog,
+       Clip({"write ID_VIDEO_WIDTH=320\\nID_VIDEO_HEIGHT=240\\0\\nID_VIDEO_HEIGHT=900\\n"}), {}, Ran::Play,
+       ClientIs640By480},
+      {"PlayerCrashesAtStartOfPlay", Via::Dialog, Clip({kSizes, "play crash"}), {}, Ran::Play, PlayerEndsByItself},
+      {"PlayerNeverMakesAWindow", Via::Dialog, Clip({kSizes, "play nowindow"}), {}, Ran::Play, PlayerHasNoWindow},
+      {"PlayerWindowDestroyedDuringPlayback", Via::Dialog, Clip({kSizes, "play destroywindow 2500"}), {}, Ran::Play,
        PlayerWindowGoes},
-      {"NameWithCharactersAbove128",
-       [](Run& r) { r.file = Script(r, L"vid\u00e9o \u00fc\u00df \u65e5\u672c \u0416\u20ac.flv", {kSizes}); }, {},
-       Ran::Play, ThePlayerGotTheWholeName},
-      {"PathOfMoreThan600Characters",
-       [](Run& r) {
-         const std::wstring path = LongPath(r);
-         ASSERT_GT(path.size(), 600u);
-         WriteScript(path, {kSizes});
-         r.file = path;
-       },
-       {}, Ran::Play, ThePlayerGotTheWholeName},
-      {"OpenAgainWhilePlaying", [](Run& r) { r.file = Script(r, L"clip.flv", {kSizes}); }, {}, Ran::Play,
-       OpenAgainWhilePlaying},
-      {"StopPressedTwice", [](Run& r) { r.file = Script(r, L"clip.flv", {kSizes}); }, {}, Ran::Play, StopTwice},
-      {"ExitDuringPlayback", [](Run& r) { r.file = Script(r, L"clip.flv", {kSizes}); }, {}, Ran::Play,
-       ExitWhilePlaying},
+      {"NameWithCharactersAbove128", Via::Dialog, NonAsciiName, {}, Ran::Play, ThePlayerGotTheWholeName},
+      // Wine's open dialog overruns its own MAX_PATH buffers on a name this
+      // long and dies, so the name goes to the open flow directly.
+      {"PathOfMoreThan600Characters", Via::Direct, LongPath, {}, Ran::Play, ThePlayerGotTheWholeName},
+      {"OpenAgainWhilePlaying", Via::Dialog, Clip({kSizes}), {}, Ran::Play, OpenAgainWhilePlaying},
+      {"StopPressedTwice", Via::Dialog, Clip({kSizes}), {}, Ran::Play, StopTwice},
+      {"ExitDuringPlayback", Via::Dialog, Clip({kSizes}), {}, Ran::Play, ExitWhilePlaying},
   };
+  // clang-format on
   return rows;
 }
 
-void ExpectBoxes(const std::vector<CaughtBox>& seen, const std::vector<Box>& expected) {
-  ASSERT_EQ(seen.size(), expected.size() + 1);
-  EXPECT_EQ(seen[0].kind, BoxKind::OpenDialog);
+void ExpectBoxes(const std::vector<CaughtBox>& seen, const std::vector<Box>& expected, Via via) {
+  const size_t first = via == Via::Dialog ? 1 : 0;
+  ASSERT_EQ(seen.size(), expected.size() + first);
+  if (via == Via::Dialog) {
+    EXPECT_EQ(seen[0].kind, BoxKind::OpenDialog);
+  }
   for (size_t i = 0; i < expected.size(); ++i) {
-    const CaughtBox& box = seen[i + 1];
+    const CaughtBox& box = seen[i + first];
     EXPECT_EQ(box.kind, expected[i].kind);
     EXPECT_EQ(box.caption, expected[i].caption);
     EXPECT_EQ(box.icon, winetest::IconKind::Error);
@@ -346,27 +357,54 @@ void ExpectRan(const Run& run, Ran ran) {
   }
 }
 
-void RunRow(const Row& row) {
+// Runs the row in `dir`, a folder of its own (with the trailing backslash);
+// gives the number of files chosen in the open dialog.
+void RunRow(const Row& row, const std::wstring& dir, int& chosen) {
+  chosen = 0;
   LiveForm live;
   ASSERT_NE(live.Hwnd(), nullptr);
-  TempDir temp;
-  Run run{live.Form(), live.Hwnd(), temp, temp.File(L"player.log"), std::wstring()};
+  ASSERT_TRUE(CreateDirectoryW(dir.c_str(), nullptr));
+  Run run{live.Form(), live.Hwnd(), dir, dir + L"player.log", std::wstring(), 0};
   ScopedEnv env(L"LUMIVO_STANDIN_LOG", run.log);
-  const std::wstring savedAppDir = AppDir;
+  // Put back what a row changes: AppDir, and the current folder, which the
+  // open dialog moves into the row's folder.
+  wchar_t cwd[MAX_PATH * 4] = {};
+  GetCurrentDirectoryW(MAX_PATH * 4, cwd);
   struct Restore {
-    const std::wstring& dir;
-    ~Restore() { AppDir = dir; }
-  } restore{savedAppDir};
+    const Run& run;
+    int& chosen;
+    std::wstring appDir;
+    std::wstring cwd;
+    ~Restore() {
+      chosen = run.chosen;
+      AppDir = appDir;
+      SetCurrentDirectoryW(cwd.c_str());
+      // Names beyond MAX_PATH are more than the test folder's own clean-up
+      // can take. Under load Wine may hold the folder a moment longer.
+      const std::wstring folder = run.dir.substr(0, run.dir.size() - 1);
+      PumpUntil(
+          [&] {
+            RemoveTree(folder);
+            return GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES;
+          },
+          2000);
+    }
+  } restore{run, chosen, AppDir, cwd};
 
   row.prepare(run);
   ASSERT_FALSE(run.file.empty());
   {
     DialogCatcher catcher;
-    catcher.ExpectOpenDialog(run.file);
+    if (row.via == Via::Dialog) catcher.ExpectOpenDialog(run.file);
     for (size_t i = 0; i < row.boxes.size(); ++i) catcher.Expect(Answer::Ok);
-    run.form.OpenMenuItem.Click();
+    if (row.via == Via::Dialog) {
+      ++run.chosen;
+      run.form.OpenMenuItem.Click();
+    } else {
+      TPlayFormTestAccess::Open(run.form, run.file);
+    }
     EXPECT_TRUE(catcher.Problems().empty()) << ::testing::PrintToString(catcher.Problems());
-    ExpectBoxes(catcher.Boxes(), row.boxes);
+    ExpectBoxes(catcher.Boxes(), row.boxes, row.via);
   }
   // Either the file plays or the window is idle again; nothing in between.
   if (row.ran == Ran::Play) {
@@ -390,16 +428,25 @@ class FaultsTest : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(FaultsTest, Row) {
   const Row& row = Rows()[GetParam()];
+  TempDir temp;
+  ASSERT_FALSE(temp.Path().empty());
+  const std::wstring base = DirOf(temp);
   // The first run makes what the system makes once per process (the open
   // dialog's shell objects, the player job); the second must give back all
   // it took.
-  RunRow(row);
+  int chosen = 0;
+  RunRow(row, base + L"first\\", chosen);
   if (HasFailure()) return;
   const DWORD before = HandleCount();
-  RunRow(row);
+  ASSERT_GT(before, 0u);
+  RunRow(row, base + L"second\\", chosen);
+  // Wine's open dialog keeps one registry key open for each file chosen in
+  // it (its recently-used list; a bare GetOpenFileNameW does the same), and
+  // Lumivo opens no registry key at all: those are allowed for, nothing else.
+  const DWORD allowed = before + static_cast<DWORD>(chosen);
   DWORD after = 0;
-  PumpUntil([&] { return (after = HandleCount()) <= before; }, 5000);
-  EXPECT_LE(after, before) << "handles left open by one run";
+  PumpUntil([&] { return (after = HandleCount()) <= allowed; }, 5000);
+  EXPECT_LE(after, allowed) << "handles left open by one run";
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultsTest, ::testing::Range<size_t>(0, Rows().size()),
