@@ -44,7 +44,16 @@ class CommandsTest : public PlayFormTest {
     WriteScript(file, {"write ID_VIDEO_WIDTH=640\\nID_VIDEO_HEIGHT=360\\n"});
     TPlayFormTestAccess::Open(Form(), file);
     ASSERT_TRUE(PlayerProcess);
-    ASSERT_TRUE(PumpUntil([] { return FindProcessWindow(PlayerProcessInfo.dwProcessId) != nullptr; }, 10000));
+    // The stand-in logs its window once made; searching earlier could meet
+    // a helper window of the system's instead.
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+          for (const std::string& line : ReadLines(temp_.File(L"player.log"))) {
+            if (line.rfind("window ", 0) == 0) return true;
+          }
+          return false;
+        },
+        10000));
   }
   std::vector<std::string> Keys() { return KeyLines(temp_.File(L"player.log")); }
   // A real key press as the window receives it, modifiers from the thread's key state.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Commands.h"
+#include "FaultSupport.h"
 #include "ProbeRun.h"
 #include "StandInSupport.h"
 
@@ -143,11 +144,11 @@ TEST(ProbeRun, ExitCode259IsAnEndNotALivePlayer) {
 
 TEST(ProbeRun, LeavesNoHandlesOpen) {
   RunScript({"write ID_VIDEO_WIDTH=640\\n"});  // warm up lazily made objects
-  DWORD before = 0, after = 0;
-  GetProcessHandleCount(GetCurrentProcess(), &before);
+  // Wine answers 0 to GetProcessHandleCount; this counts from its handle table.
+  const DWORD before = faults::HandleCount();
+  ASSERT_GT(before, 0u);
   for (int i = 0; i < 5; ++i) RunScript({"write ID_VIDEO_WIDTH=640\\n", "exit 1"});
-  GetProcessHandleCount(GetCurrentProcess(), &after);
-  EXPECT_LE(after, before);
+  EXPECT_LE(faults::HandleCount(), before);
 }
 
 }  // namespace
