@@ -1,22 +1,36 @@
 # Release packages, both made by `cmake --build <dir> --target package`:
 # a portable ZIP and an NSIS installer (per-user by default, no elevation;
 # /ALLUSERS installs for every user and needs an administrator).
-# The player shipped is LUMIVO_PLAYER_EXE, the file whose marks lumivo.exe
-# checks; the test stand-in is never packaged.
+# The player shipped is LUMIVO_SHIPPED_PLAYER (cmake/PlayerProgram.cmake),
+# the file whose marks lumivo.exe checks, with its licences and the statement
+# of its sources; the test stand-in is never packaged.
 
 set(LUMIVO_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR}/packaging)
 
-if(LUMIVO_PLAYER_EXE)
+if(LUMIVO_SHIPPED_PLAYER)
   # bin/mplayer.exe is where the stand-in is built; it would replace the player.
-  file(REAL_PATH "${LUMIVO_PLAYER_EXE}" player_real)
+  file(REAL_PATH "${LUMIVO_SHIPPED_PLAYER}" player_real)
   file(REAL_PATH "${CMAKE_BINARY_DIR}/bin/mplayer.exe" standin_real)
   if(player_real STREQUAL standin_real)
-    message(FATAL_ERROR "LUMIVO_PLAYER_EXE names ${LUMIVO_PLAYER_EXE}, where this build "
+    message(FATAL_ERROR "LUMIVO_PLAYER_EXE names ${LUMIVO_SHIPPED_PLAYER}, where this build "
                         "puts the test stand-in; name the real mplayer.exe where it lies.")
   endif()
-  install(PROGRAMS "${LUMIVO_PLAYER_EXE}" DESTINATION . RENAME mplayer.exe)
+  install(PROGRAMS "${LUMIVO_SHIPPED_PLAYER}" DESTINATION . RENAME mplayer.exe)
+  if(LUMIVO_PLAYER_NOTICES)
+    # GPL: the player travels with its licences and where its sources are.
+    install(DIRECTORY "${LUMIVO_PLAYER_NOTICES}/licences/" DESTINATION licences)
+    install(FILES "${LUMIVO_PLAYER_NOTICES}/SOURCES.txt" DESTINATION . RENAME MPLAYER-SOURCES.txt)
+    set(LUMIVO_README_NOTICES
+"MPlayer and FFmpeg are free software under the GNU General Public License,
+zlib under the zlib licence; their texts are in the folder licences, and
+MPLAYER-SOURCES.txt names the exact sources the player was built from.")
+    set(CPACK_LUMIVO_PLAYER_NOTE "")
+  else()
+    set(LUMIVO_README_NOTICES "")
+    set(CPACK_LUMIVO_PLAYER_NOTE
+"The named player ${LUMIVO_SHIPPED_PLAYER} has no SOURCES.txt and licences/ beside it; the package ships it without its licences and source statement.")
+  endif()
   set(CPACK_NSIS_LUMIVO_HAS_PLAYER 1)
-  set(CPACK_LUMIVO_PLAYER_NOTE "")
   set(LUMIVO_README_PLAYER "mplayer.exe, MPlayer's player program, lies beside lumivo.exe.")
 else()
   message(STATUS "Packages: no real mplayer.exe named (LUMIVO_PLAYER_EXE); they will hold no player")
@@ -24,12 +38,13 @@ else()
   # Shown by cpack for each package (packaging/PackageConfig.cmake).
   set(CPACK_LUMIVO_PLAYER_NOTE
 "No real mplayer.exe named (LUMIVO_PLAYER_EXE); the package holds lumivo.exe without a player: put MPlayer's mplayer.exe beside it.
-  This lumivo.exe carries the test stand-in's file marks, so it refuses any real mplayer.exe; for a release, configure with -DLUMIVO_PLAYER_EXE=<path to mplayer.exe>.")
+  This lumivo.exe carries the test stand-in's file marks, so it refuses any real mplayer.exe; for a release, run scripts/build-player.sh or configure with -DLUMIVO_PLAYER_EXE=<path to mplayer.exe>.")
   set(LUMIVO_README_PLAYER
 "This package holds no player program: put MPlayer's mplayer.exe beside
 lumivo.exe. Note that this lumivo.exe was built for the developers' test
 player and refuses any other mplayer.exe with \"Player error, please
 reinstall this software.\"; a release package holds its player.")
+  set(LUMIVO_README_NOTICES "")
 endif()
 install(TARGETS lumivo RUNTIME DESTINATION .)
 configure_file(${LUMIVO_PACKAGING_DIR}/README.txt.in ${CMAKE_BINARY_DIR}/package/README.txt @ONLY)

@@ -2,9 +2,24 @@
 # Builds Lumivo for 64-bit Windows and starts it under Wine.
 # With a display it runs until you close it. Without one it starts inside
 # Xvfb, saves a screenshot of the idle window, closes it and exits.
-# mplayer.exe beside it is the in-tree stand-in player (the demo player).
-# Usage: scripts/run.sh
+#
+# Usage: scripts/run.sh [--standin]
+#   By default Lumivo plays with the real MPlayer it ships, built from
+#   Debian's sources the first time (scripts/build-player.sh, about ten
+#   minutes; cached after). Under Wine that player's picture does not show
+#   inside Lumivo's window: the client area stays black while it plays.
+#   --standin plays with the test stand-in instead, a test double that
+#   paints colour bars, the file name and the play state (no video).
 set -euo pipefail
+
+player=real
+for arg in "$@"; do
+  case "$arg" in
+    --standin) player=standin ;;
+    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
+    *) echo "run: unknown option '$arg'" >&2; exit 2 ;;
+  esac
+done
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -12,6 +27,11 @@ export CMAKE_BUILD_PARALLEL_LEVEL=2
 build="$root/build/win64"
 
 bash scripts/setup.sh
+# Built before configuring: the build ships it and bakes its marks in.
+if ! real_dir=$(bash scripts/build-player.sh --print-dir); then
+  [[ "$player" == real ]] && { echo "run: the real player could not be built (see above); --standin runs without it" >&2; exit 1; }
+  real_dir=""
+fi
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
 cmake --build "$build" --target lumivo standin_player
@@ -19,10 +39,18 @@ cmake --build "$build" --target lumivo standin_player
 source scripts/wine-env.sh
 lumivo_wine_prefix "$build"
 
-bin="$build/bin"
-for exe in lumivo.exe mplayer.exe; do
-  [[ -f "$bin/$exe" ]] || { echo "run: $bin/$exe was not built" >&2; exit 1; }
-done
+# lumivo.exe finds its player beside itself: a folder for each choice.
+bin="$build/run-$player"
+mkdir -p "$bin"
+cp "$build/bin/lumivo.exe" "$bin/"
+if [[ "$player" == real ]]; then
+  cp "$real_dir/mplayer.exe" "$bin/"
+  echo "run: playing with the real MPlayer ($real_dir/mplayer.exe);" \
+       "under Wine its picture stays black inside Lumivo's window (--standin shows the test picture)"
+else
+  cp "$build/bin/mplayer.exe" "$bin/"
+  echo "run: playing with the test stand-in, which paints colour bars instead of video (not a media player)"
+fi
 
 if [[ -n "${DISPLAY:-}" ]]; then
   cd "$bin"

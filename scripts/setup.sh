@@ -13,6 +13,8 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick
   python3 nsis zip
   clang libclang-rt-14-dev
+  # building the real player from Debian's sources (scripts/build-player.sh)
+  nasm pkg-config xz-utils bzip2 debian-archive-keyring
 )
 
 for arg in "$@"; do

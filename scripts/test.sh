@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the native rules tests, a short
+# Builds everything and runs every test: the real player (scripts/build-player.sh,
+# cached), the native rules tests, a short
 # fuzzing run, the Windows build with its tests under Wine inside Xvfb (the
 # package tests among them build the ZIP and the installer, then install and
 # uninstall it), and the 32-bit build with its packages. Ends with
-# "N passed, M failed"; exits non-zero on any failure. Usage: scripts/test.sh
+# "N passed, M failed"; exits non-zero on any failure.
+# Usage: scripts/test.sh
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -74,6 +76,12 @@ run_ctest() {
 }
 
 step setup bash scripts/setup.sh
+
+# The real mplayer.exe: built once from Debian's sources (about 10 minutes),
+# then taken from its cache in seconds. The Windows builds ship it and its
+# tests drive it.
+step player-x86_64 bash scripts/build-player.sh --arch x86_64
+step player-i686 bash scripts/build-player.sh --arch i686
 
 # Native: portable rules with GoogleTest, and the tools' own checks.
 if step native-configure env CC=gcc CXX=g++ cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Release; then

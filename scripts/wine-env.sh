@@ -17,31 +17,39 @@ lumivo_wine_prefix() {
   export WINEDEBUG=-all
   # No .NET or Gecko installer prompts while the prefix is made.
   export WINEDLLOVERRIDES="mscoree,mshtml="
-  local ready="$WINEPREFIX/.lumivo-ready"
-  [[ -f "$ready" ]] && return 0
+  # The settings below have a version: a prefix made with older ones gets
+  # the new ones added in place.
+  local ready="$WINEPREFIX/.lumivo-ready" version=2
+  [[ -f "$ready" && "$(cat "$ready")" == "$version" ]] && return 0
 
-  echo "lumivo_wine_prefix: creating $WINEPREFIX" >&2
-  rm -rf "$WINEPREFIX"
   local display_was="${DISPLAY-}"
   unset DISPLAY
-  # Output to /dev/null: Wine's background processes would hold a caller's pipe.
-  # A first wineboot has been seen to fail once on a fresh prefix; one retry.
-  if ! wineboot -i </dev/null >/dev/null 2>&1; then
-    wineserver -k 2>/dev/null
+  if [[ ! -f "$ready" ]]; then
+    echo "lumivo_wine_prefix: creating $WINEPREFIX" >&2
     rm -rf "$WINEPREFIX"
-    wineboot -i </dev/null >/dev/null 2>&1 || { echo "lumivo_wine_prefix: wineboot failed" >&2; return 1; }
+    # Output to /dev/null: Wine's background processes would hold a caller's pipe.
+    # A first wineboot has been seen to fail once on a fresh prefix; one retry.
+    if ! wineboot -i </dev/null >/dev/null 2>&1; then
+      wineserver -k 2>/dev/null
+      rm -rf "$WINEPREFIX"
+      wineboot -i </dev/null >/dev/null 2>&1 || { echo "lumivo_wine_prefix: wineboot failed" >&2; return 1; }
+    fi
   fi
   # Without a window manager: Wine draws frames and gives focus itself, and a
-  # dialog does not cost seconds.
+  # dialog does not cost seconds. No crash dialog: a crash must fail a test,
+  # not hang it. Direct3D through GDI: with Wine's OpenGL renderer a player
+  # drawing into another process's window dies of an X error (BadWindow in
+  # ConfigureWindow) as soon as that window is resized or goes full screen.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1 &&
-    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1 ||
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1 &&
+    wine reg add 'HKCU\Software\Wine\Direct3D' /v renderer /d gdi /f </dev/null >/dev/null 2>&1 ||
     { echo "lumivo_wine_prefix: registry set-up failed" >&2; return 1; }
   wineserver -w
   if [[ -n "$display_was" ]]; then export DISPLAY="$display_was"; fi
   # Wine does not pick up the Debian fonts by itself.
   mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
   cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
-  touch "$ready"
+  echo "$version" >"$ready"
 }
 
 lumivo_wine_run() {

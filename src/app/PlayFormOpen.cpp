@@ -64,6 +64,7 @@ void TPlayForm::OpenMediaFile(const std::wstring& fileName) {
   const auto windowHandle = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(Handle()));
   const std::wstring commandLine =
       BuildPlayCommandLine(AppDir, windowHandle, ColorToHexRGB(tk::ColorToRGB(GetColor())), fileName);
+  PlayerHostWindow = Handle();
   if (!LaunchPlayer(commandLine, AppDir)) {
     MessageBoxW(Handle(), L"Cannot run mplayer.exe.", L"Error", MB_OK | MB_ICONERROR);
     return;

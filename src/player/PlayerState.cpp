@@ -5,5 +5,6 @@ namespace lumivo {
 tk::KernelHandle PlayerProcess;
 TProcessInformation PlayerProcessInfo;
 NativeWindow PlayerWindow = nullptr;
+NativeWindow PlayerHostWindow = nullptr;
 
 }  // namespace lumivo

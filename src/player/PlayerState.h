@@ -20,7 +20,9 @@ struct TProcessInformation {
 // Set exactly while playback is active.
 extern tk::KernelHandle PlayerProcess;
 extern TProcessInformation PlayerProcessInfo;
-// The player's top-level window once a key has found it; none otherwise.
+// The player's window that takes keys, once a key has found it; none otherwise.
 extern NativeWindow PlayerWindow;
+// The window whose handle the player was given to draw into (-wid).
+extern NativeWindow PlayerHostWindow;
 
 }  // namespace lumivo

@@ -1,5 +1,9 @@
 #include "Keys.h"
 
+#include <cwctype>
+
+#include "DecimalText.h"
+
 namespace lumivo {
 
 namespace {
@@ -27,7 +31,7 @@ std::wstring KeyName(uint16_t key) {
   if ((key >= L'0' && key <= L'9') || (key >= L'A' && key <= L'Z')) {
     return std::wstring(1, static_cast<wchar_t>(key));
   }
-  if (key >= kVkF1 && key <= kVkF24) return L"F" + std::to_wstring(key - kVkF1 + 1);
+  if (key >= kVkF1 && key <= kVkF24) return L"F" + DecimalText(key - kVkF1 + 1u);
   switch (key) {
     case kVkBack: return L"BkSp";
     case kVkTab: return L"Tab";
@@ -71,6 +75,18 @@ std::wstring ShortCutText(ShortCut value) {
 
 uint32_t ForwardedKeyLParam(uint8_t scanByte) {
   return 0xFF000001u | (static_cast<uint32_t>(scanByte) << 16);
+}
+
+bool IsImeWindowClass(const std::wstring& className) {
+  // Class names compare without regard to case, as Windows compares them.
+  const auto same = [&](const wchar_t* name) {
+    size_t i = 0;
+    for (; name[i] != L'\0'; ++i) {
+      if (i == className.size() || std::towupper(className[i]) != std::towupper(name[i])) return false;
+    }
+    return i == className.size();
+  };
+  return same(L"IME") || same(L"MSCTFIME UI");
 }
 
 }  // namespace lumivo

@@ -21,4 +21,8 @@ std::wstring ShortCutText(ShortCut value);
 // in bits 16 to 23.
 uint32_t ForwardedKeyLParam(uint8_t scanByte);
 
+// Windows gives every GUI thread a hidden input-method window ("IME", or
+// "MSCTFIME UI" with the text services); it never handles the player's keys.
+bool IsImeWindowClass(const std::wstring& className);
+
 }  // namespace lumivo

@@ -2,14 +2,18 @@
 # The installer as a user meets it, under Wine: a silent install, the files,
 # shortcut and uninstall entry in place, Lumivo started from its Start menu
 # shortcut and closed, then a silent uninstall that leaves nothing behind.
-# Usage: install_uninstall.sh MODE SETUP_EXE VERSION LUMIVO_EXE [PLAYER_EXE]
+# With a player shipped and OPEN_CHECK given, the installed Lumivo also opens
+# MEDIA with that player (OPEN_CHECK is tests/wine/realplayer/InstalledOpen.cpp).
+# Usage: install_uninstall.sh MODE SETUP_EXE VERSION LUMIVO_EXE [PLAYER_EXE [NOTICES_DIR
+#        [OPEN_CHECK MEDIA WIDTH HEIGHT]]]
 #   MODE  per_user      default folder, for the current user
 #         per_user_dir  a folder of our own, with a space, given by /D=
 #         all_users     /ALLUSERS: Program Files, for every user
 # Needs DISPLAY and a Wine prefix (WINEPREFIX).
 set -uo pipefail
 
-mode="$1" setup="$2" version="$3" lumivo="$4" player="${5:-}"
+mode="$1" setup="$2" version="$3" lumivo="$4" player="${5:-}" notices="${6:-}"
+open_check="${7:-}" media="${8:-}" media_width="${9:-}" media_height="${10:-}"
 [[ -n "${DISPLAY:-}" && -n "${WINEPREFIX:-}" ]] || { echo "SKIP: no DISPLAY or WINEPREFIX"; exit 77; }
 # No menu entries on the host for the shortcuts made here.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winemenubuilder.exe=d"
@@ -86,6 +90,13 @@ done
 cmp -s "$dir/lumivo.exe" "$lumivo" || fail "the installed lumivo.exe is not the one built"
 if [[ -n "$player" ]]; then
   cmp -s "$dir/mplayer.exe" "$player" || fail "the installed mplayer.exe is not $player"
+  if [[ -n "$notices" ]]; then
+    # The player's licences and the statement of its sources travel with it.
+    cmp -s "$dir/MPLAYER-SOURCES.txt" "$notices/SOURCES.txt" || fail "MPLAYER-SOURCES.txt is missing or wrong"
+    for f in "$notices"/licences/*; do
+      cmp -s "$dir/licences/$(basename "$f")" "$f" || fail "licences\\$(basename "$f") is missing or wrong"
+    done
+  fi
 else
   [[ ! -e "$dir/mplayer.exe" ]] || fail "an mplayer.exe was installed although no player is named"
 fi
@@ -122,6 +133,14 @@ if ((failures == 0)); then
     xdotool keyup alt+F4 2>/dev/null
     wait_for 100 no_window || fail "Alt+F4 did not close the installed Lumivo"
   fi
+fi
+
+# The shipped player at work: a real file opened through the dialog.
+if ((failures == 0)) && [[ -n "$player" && -n "$open_check" ]]; then
+  echo "opening $(basename "$media") with the installed Lumivo and its player"
+  wine "$open_check" "$win_dir\\lumivo.exe" "$(winepath -w "$media" 2>/dev/null)" "$media_width" "$media_height" \
+    </dev/null 2>/dev/null | tr -d '\r'
+  ((PIPESTATUS[0] == 0)) || fail "the installed Lumivo did not play $(basename "$media") with its player"
 fi
 
 # What a user may put beside it goes too: the player they were told to add.

@@ -58,6 +58,14 @@ bool ParsePlay(std::string_view args, PlayPlan& play) {
     play.crash = true;
   } else if (what == "nowindow" && TrimSpaces(rest).empty()) {
     play.noWindow = true;
+  } else if (what == "ownwindow" && TrimSpaces(rest).empty()) {
+    play.ownWindow = true;
+  } else if (what == "replacewindow" && ParseNumber(rest, 0xFFFFFFFF, ms)) {
+    play.replaceWindow = true;
+    play.replaceAfterMs = static_cast<uint32_t>(ms);
+  } else if (what == "stoppumping" && ParseNumber(rest, 0xFFFFFFFF, ms)) {
+    play.stopPumping = true;
+    play.stopPumpingAfterMs = static_cast<uint32_t>(ms);
   } else if (what == "windowdelay" && ParseNumber(rest, 0xFFFFFFFF, ms)) {
     play.windowDelayMs = static_cast<uint32_t>(ms);
   } else if (what == "destroywindow" && ParseNumber(rest, 0xFFFFFFFF, ms)) {

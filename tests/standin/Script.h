@@ -8,7 +8,11 @@
 //   repeat <count> <text>         count copies to stdout in ~64 KiB writes
 //   sleep <ms>
 //   exit <code>                   ends the identify run (default: 0 at the end)
-//   play crash | nowindow | windowdelay <ms> | destroywindow <ms>
+//   play crash | nowindow | ownwindow | windowdelay <ms> | destroywindow <ms>
+//        | replacewindow <ms> | stoppumping <ms>
+//     ownwindow: a top-level window of its own instead of one inside -wid;
+//     replacewindow: after ms the window is destroyed and a new one made;
+//     stoppumping: after ms the message loop stops, as in a hung player.
 //
 // Text starts after one space and keeps everything else, trailing spaces too.
 // Identify mode runs the steps and ignores play lines; play mode the reverse.
@@ -39,6 +43,11 @@ struct PlayPlan {
   uint32_t windowDelayMs = 0;
   bool destroyWindow = false;
   uint32_t destroyAfterMs = 0;
+  bool ownWindow = false;
+  bool replaceWindow = false;
+  uint32_t replaceAfterMs = 0;
+  bool stopPumping = false;
+  uint32_t stopPumpingAfterMs = 0;
 };
 
 struct Script {

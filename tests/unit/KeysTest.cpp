@@ -54,5 +54,17 @@ TEST(ForwardedKeyLParam, ScanByteInBits16To23) {
   EXPECT_EQ(ForwardedKeyLParam(0x28) | 0xC0000000u, ForwardedKeyLParam(0x28));
 }
 
+TEST(IsImeWindowClass, OnlyTheInputMethodClasses) {
+  const struct {
+    const wchar_t* name;
+    bool ime;
+  } cases[] = {
+      {L"IME", true}, {L"ime", true}, {L"MSCTFIME UI", true}, {L"msctfime ui", true},
+      {L"", false}, {L"IM", false}, {L"IMEX", false}, {L" IME", false}, {L"MSCTFIME", false},
+      {L"MPlayer - The Movie Player", false}, {L"WineD3D_OpenGL", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsImeWindowClass(c.name), c.ime) << std::wstring(c.name).size();
+}
+
 }  // namespace
 }  // namespace lumivo

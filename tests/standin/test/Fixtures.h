@@ -25,6 +25,7 @@ inline const MediaFixture kMediaFixtures[] = {
     {"flv1_nometa_321x179.flv", 321, 179, "FLV1"},
     {"avc_640x360.f4v", 640, 360, "H264"},
     {"avc_audiofirst_181x321.f4v", 181, 321, "H264"},
+    {"flv1_clock_80x60.flv", 80, 60, "FLV1"},
 };
 
 // The file's bytes; empty when it cannot be read.

@@ -95,6 +95,15 @@ TEST(ScriptParse, PlayLinesCombineAndAreNoSteps) {
   EXPECT_TRUE(script.play.crash);
   EXPECT_TRUE(script.play.noWindow);
   EXPECT_TRUE(script.steps.empty());
+
+  ASSERT_TRUE(ParseScript("#lumivo-standin-script\nplay ownwindow\nplay replacewindow 700\nplay stoppumping 900\n",
+                          script, error))
+      << error;
+  EXPECT_TRUE(script.play.ownWindow);
+  EXPECT_TRUE(script.play.replaceWindow);
+  EXPECT_EQ(script.play.replaceAfterMs, 700u);
+  EXPECT_TRUE(script.play.stopPumping);
+  EXPECT_EQ(script.play.stopPumpingAfterMs, 900u);
 }
 
 TEST(ScriptParse, BadLineFailsTheWholeScriptAndIsNamed) {
@@ -111,6 +120,8 @@ TEST(ScriptParse, BadLineFailsTheWholeScriptAndIsNamed) {
       {"write\nplay dance\n", "line 3"},
       {"play windowdelay\n", "line 2"},
       {"play crash now\n", "line 2"},
+      {"play ownwindow 5\n", "line 2"},
+      {"play stoppumping\n", "line 2"},
   };
   for (const auto& c : cases) {
     Script script;

@@ -1,7 +1,6 @@
 // mplayer.exe test double: answers the front-end's probe and play command
 // lines the way the front-end relies on, and logs what it receives.
 #include <windows.h>
-#include <imm.h>
 #include <shellapi.h>
 
 #include <string>
@@ -21,9 +20,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     for (int i = 1; i < count; ++i) args.emplace_back(argv[i]);
     LocalFree(argv);
   }
-  // No hidden IME window: the front-end must find our one top-level window,
-  // and before it exists, none at all.
-  ImmDisableIME(static_cast<DWORD>(-1));
   const Invocation call = ReadInvocation(args);
   if (call.mode == Mode::kBusy) {
     Sleep(call.busyMs);

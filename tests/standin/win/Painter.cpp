@@ -57,11 +57,11 @@ void DrawPanel(HDC dc, int width, int height, const std::wstring& fileName, cons
 
 }  // namespace
 
-bool PaintTarget(HWND target, const std::wstring& fileName, const PlayState& state) {
+bool PaintTarget(HWND target, const std::wstring& fileName, const PlayState& state, bool overChildren) {
   RECT client;
   if (!GetClientRect(target, &client) || client.right <= 0 || client.bottom <= 0) return false;
   const int width = client.right, height = client.bottom;
-  HDC dc = GetDC(target);
+  HDC dc = overChildren ? GetDCEx(target, nullptr, DCX_CACHE) : GetDC(target);
   if (dc == nullptr) return false;
   // Drawn off screen first so the picture never flickers.
   HDC memory = CreateCompatibleDC(dc);

@@ -1,4 +1,4 @@
-// Draws the stand-in's picture into the window it was given with -wid.
+// Draws the stand-in's picture into a window.
 #pragma once
 #include <windows.h>
 
@@ -9,7 +9,8 @@
 namespace standin {
 
 // Moving colour bars and a panel that names the stand-in, the file, the
-// state and the position. False when nothing could be drawn.
-bool PaintTarget(HWND target, const std::wstring& fileName, const PlayState& state);
+// state and the position. overChildren draws across the window's child
+// windows too. False when nothing could be drawn.
+bool PaintTarget(HWND target, const std::wstring& fileName, const PlayState& state, bool overChildren = false);
 
 }  // namespace standin

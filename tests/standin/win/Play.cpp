@@ -11,27 +11,39 @@ namespace standin {
 
 namespace {
 
-constexpr wchar_t kClassName[] = L"LumivoStandInPlayer";
+constexpr wchar_t kClassName[] = L"LumivoStandInVideo";
 constexpr wchar_t kTitle[] = L"Lumivo test stand-in";
-constexpr DWORD kFrameMs = 100;
+// A player looks at its messages once a frame, between decoding and
+// showing; a message sent to it waits until then.
+constexpr DWORD kFrameMs = 40;
 constexpr ULONGLONG kNever = ~0ULL;
 
 struct Player {
   const StandinLog* log = nullptr;
   HWND target = nullptr;
+  HWND video = nullptr;  // ours: inside target, or top-level with "ownwindow"
+  bool inside = true;
   std::wstring fileName;
   PlayState state;
   bool drawn = false;
 };
 
+// Inside the target we draw into our own window. Wine shows nothing of a
+// window that another process's window holds, so the picture also goes
+// into the target itself, across our window, which Wine does show. A
+// top-level window of ours stays hidden: then the target alone.
 void Paint(Player& player) {
-  if (PaintTarget(player.target, player.fileName, player.state) && !player.drawn) {
+  HWND canvas = player.inside ? player.video : player.target;
+  if (canvas == nullptr) return;
+  const bool drawn = PaintTarget(canvas, player.fileName, player.state);
+  if (player.inside) PaintTarget(player.target, player.fileName, player.state, true);
+  if (drawn && !player.drawn) {
     player.drawn = true;
-    player.log->Line("drawn " + std::to_string(reinterpret_cast<uintptr_t>(player.target)));
+    player.log->Line("drawn " + std::to_string(reinterpret_cast<uintptr_t>(canvas)));
   }
 }
 
-LRESULT CALLBACK PlayerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK VideoWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
@@ -50,36 +62,89 @@ LRESULT CALLBACK PlayerWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     if (message == WM_SYSKEYDOWN || message == WM_SYSKEYUP) return DefWindowProcW(window, message, wParam, lParam);
     return 0;
   }
-  if (message == WM_CLOSE) {
-    player->log->Line("exit 0 close");
-    DestroyWindow(window);
-    PostQuitMessage(0);
-    return 0;
+  switch (message) {
+    case WM_ERASEBKGND: return 1;  // the picture covers it all
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      BeginPaint(window, &paint);
+      EndPaint(window, &paint);
+      Paint(*player);
+      return 0;
+    }
+    case WM_CLOSE:
+      player->log->Line("exit 0 close");
+      DestroyWindow(window);
+      PostQuitMessage(0);
+      return 0;
+    default: return DefWindowProcW(window, message, wParam, lParam);
   }
-  return DefWindowProcW(window, message, wParam, lParam);
 }
 
-HWND CreatePlayerWindow(Player& player) {
+bool RegisterVideoClass() {
   static ATOM atom = 0;
+  if (atom != 0) return true;
+  WNDCLASSEXW type = {};
+  type.cbSize = sizeof type;
+  type.lpfnWndProc = VideoWindowProc;
+  type.hInstance = GetModuleHandleW(nullptr);
+  type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  type.lpszClassName = kClassName;
+  atom = RegisterClassExW(&type);
+  return atom != 0;
+}
+
+HWND CreateVideoWindow(Player& player) {
+  if (!RegisterVideoClass()) return nullptr;
   HINSTANCE instance = GetModuleHandleW(nullptr);
-  if (atom == 0) {
-    WNDCLASSEXW type = {};
-    type.cbSize = sizeof type;
-    type.lpfnWndProc = PlayerWindowProc;
-    type.hInstance = instance;
-    type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    type.lpszClassName = kClassName;
-    atom = RegisterClassExW(&type);
-    if (atom == 0) return nullptr;
+  if (!player.inside) {
+    // Never shown, so it never takes the focus from the front-end.
+    return CreateWindowExW(0, kClassName, kTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 320, 240,
+                           nullptr, nullptr, instance, &player);
   }
-  // Never shown, so it never takes the focus from the front-end.
-  return CreateWindowExW(0, kClassName, kTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 320, 240,
-                         nullptr, nullptr, instance, &player);
+  RECT client = {};
+  GetClientRect(player.target, &client);
+  // Disabled, as a player's video window is: clicks belong to the host.
+  return CreateWindowExW(0, kClassName, kTitle, WS_CHILD | WS_VISIBLE | WS_DISABLED | WS_CLIPSIBLINGS, 0, 0,
+                         client.right, client.bottom, player.target, nullptr, instance, &player);
+}
+
+void DestroyVideoWindow(Player& player) {
+  // Cleared first: destroying it must not end the run the way WM_CLOSE does.
+  SetWindowLongPtrW(player.video, GWLP_USERDATA, 0);
+  DestroyWindow(player.video);
+  player.video = nullptr;
+}
+
+// Keeps the video window over the whole client area of the host, which
+// may have been resized or gone full screen since the last frame.
+void FollowTarget(const Player& player) {
+  if (!player.inside || player.video == nullptr) return;
+  RECT target = {}, video = {};
+  if (!GetClientRect(player.target, &target) || !GetClientRect(player.video, &video)) return;
+  if (target.right != video.right || target.bottom != video.bottom) {
+    MoveWindow(player.video, 0, 0, target.right, target.bottom, TRUE);
+  }
+}
+
+// "window <ours>", plus " in <host>" when it lies inside the -wid window.
+std::string WindowLogLine(const Player& player) {
+  std::string line = "window " + std::to_string(reinterpret_cast<uintptr_t>(player.video));
+  if (player.inside) line += " in " + std::to_string(reinterpret_cast<uintptr_t>(player.target));
+  return line;
 }
 
 std::wstring BaseName(const std::wstring& path) {
   const size_t slash = path.find_last_of(L"\\/");
   return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+// A hung player: alive, its windows in place, never looking at a message.
+int Hang(const Player& player) {
+  player.log->Line("stopped pumping");
+  // Still gone with its host, so no test leaves one behind.
+  while (IsWindow(player.target)) Sleep(100);
+  player.log->Line("exit 0 target window gone");
+  return 0;
 }
 
 }  // namespace
@@ -101,13 +166,14 @@ int RunPlay(const Invocation& call, const StandinLog& log) {
   Player player;
   player.log = &log;
   player.target = reinterpret_cast<HWND>(static_cast<uintptr_t>(call.targetWindow));
+  player.inside = !plan.ownWindow;
   player.fileName = BaseName(call.media);
 
   const ULONGLONG start = GetTickCount64();
   ULONGLONG createAt = plan.noWindow ? kNever : start + plan.windowDelayMs;
-  ULONGLONG destroyAt = kNever;
+  ULONGLONG destroyAt = kNever, replaceAt = kNever;
+  const ULONGLONG hangAt = plan.stopPumping ? start + plan.stopPumpingAfterMs : kNever;
   ULONGLONG last = start;
-  HWND own = nullptr;
   if (plan.noWindow) log.Line("nowindow");
 
   for (;;) {
@@ -117,29 +183,39 @@ int RunPlay(const Invocation& call, const StandinLog& log) {
       log.Line("exit 0 target window gone");
       return 0;
     }
-    if (own == nullptr && now >= createAt) {
+    if (player.video == nullptr && now >= createAt) {
       createAt = kNever;
-      own = CreatePlayerWindow(player);
-      if (own == nullptr) {
+      player.video = CreateVideoWindow(player);
+      if (player.video == nullptr) {
         log.Line("exit 4 cannot create window");
         return 4;
       }
-      log.Line("window " + std::to_string(reinterpret_cast<uintptr_t>(own)));
+      log.Line(WindowLogLine(player));
       if (plan.destroyWindow) destroyAt = now + plan.destroyAfterMs;
+      if (plan.replaceWindow) replaceAt = now + plan.replaceAfterMs;
     }
-    if (own != nullptr && now >= destroyAt) {
+    if (player.video != nullptr && now >= destroyAt) {
       destroyAt = kNever;
-      // Cleared first: destroying it must not end the run the way WM_CLOSE does.
-      SetWindowLongPtrW(own, GWLP_USERDATA, 0);
-      DestroyWindow(own);
-      own = nullptr;
+      DestroyVideoWindow(player);
       log.Line("window destroyed");
     }
+    if (player.video != nullptr && now >= replaceAt) {
+      replaceAt = kNever;
+      DestroyVideoWindow(player);
+      player.video = CreateVideoWindow(player);
+      if (player.video == nullptr) {
+        log.Line("exit 4 cannot create window");
+        return 4;
+      }
+      log.Line("window replaced " + std::to_string(reinterpret_cast<uintptr_t>(player.video)));
+    }
+    if (now >= hangAt) return Hang(player);
+    FollowTarget(player);
     player.state.Advance(now - last);
     last = now;
     if (!plan.noWindow) Paint(player);
 
-    MsgWaitForMultipleObjectsEx(0, nullptr, kFrameMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    Sleep(kFrameMs);
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       if (message.message == WM_QUIT) return static_cast<int>(message.wParam);

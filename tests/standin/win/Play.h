@@ -1,5 +1,6 @@
-// Play mode: pretends to play into the -wid window and takes keys on a
-// hidden top-level window of its own; gives the process exit code.
+// Play mode: as a player does with -wid, makes a child window of its own
+// inside the given window, draws there and takes keys there; gives the
+// process exit code.
 #pragma once
 #include "Invocation.h"
 #include "StandinLog.h"

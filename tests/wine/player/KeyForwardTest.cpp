@@ -1,4 +1,6 @@
-// Keystrokes to the stand-in player's window, read back from its log.
+// Keystrokes to the stand-in player's window, read back from its log. The
+// stand-in takes keys the way MPlayer does with -wid: on a child window of
+// its own inside ours, its only top-level window being the system's IME one.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -34,6 +36,7 @@ class Playback {
       : log_(temp.File(logName)) {
     ScopedEnv env(L"LUMIVO_STANDIN_LOG", log_);
     const auto handle = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(canvas));
+    PlayerHostWindow = canvas;
     started_ = LaunchPlayer(BuildPlayCommandLine(BinDir(), handle, L"000000", media), BinDir());
     if (started_) PlayerProcess.Reset(PlayerProcessInfo.hProcess);
   }
@@ -48,7 +51,8 @@ class Playback {
   bool Started() const { return started_; }
   const std::wstring& Log() const { return log_; }
   bool WaitForWindow() {
-    return PumpUntil([] { return FindProcessWindow(PlayerProcessInfo.dwProcessId) != nullptr; }, 10000);
+    return PumpUntil([] { return FindPlayerWindow(PlayerHostWindow, PlayerProcessInfo.dwProcessId) != nullptr; },
+                     10000);
   }
   bool WaitForKeyLines(size_t count) {
     return PumpUntil([&] { return KeyLines(log_).size() >= count; }, 5000);
@@ -140,8 +144,18 @@ TEST(KeyForward, OnlyWindowsOfTheSoughtProcessAreChosen) {
   DWORD owner = 0;
   GetWindowThreadProcessId(mine, &owner);
   EXPECT_EQ(owner, GetCurrentProcessId());
-  // A process id no process has.
+  wchar_t name[64] = {};
+  GetClassNameW(mine, name, 64);
+  EXPECT_STRNE(name, L"IME") << "this thread has an IME window too; it is never the answer";
+  // A process id no process has, and no id at all.
   EXPECT_EQ(FindProcessWindow(0xFFFFFFF0u), nullptr);
+  EXPECT_EQ(FindPlayerWindow(canvas.Handle(), 0), nullptr);
+  // Our own child is not another process's.
+  HWND child = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 10, 10, canvas.Handle(), nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+  EXPECT_EQ(FindProcessChildWindow(canvas.Handle(), GetCurrentProcessId()), child);
+  EXPECT_EQ(FindProcessChildWindow(canvas.Handle(), 0xFFFFFFF0u), nullptr);
+  EXPECT_EQ(FindProcessChildWindow(nullptr, GetCurrentProcessId()), nullptr);
 }
 
 TEST(KeyForward, APlayerWithoutAWindowDropsEveryKey) {
@@ -157,7 +171,7 @@ TEST(KeyForward, APlayerWithoutAWindowDropsEveryKey) {
   EXPECT_TRUE(KeyLines(playback.Log()).empty());
 }
 
-TEST(KeyForward, ADestroyedPlayerWindowSwallowsKeysQuietly) {
+TEST(KeyForward, ADestroyedPlayerWindowDropsKeysQuietly) {
   TempDir temp;
   Canvas canvas;
   const std::wstring media = temp.File(L"vanish.flv");
@@ -168,9 +182,64 @@ TEST(KeyForward, ADestroyedPlayerWindowSwallowsKeysQuietly) {
   HWND found = PlayerWindow;
   ASSERT_NE(found, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return !IsWindow(found); }, 5000));
-  SendKeyToPlayer(39);  // must neither hang nor search again
-  EXPECT_EQ(PlayerWindow, found);
+  SendKeyToPlayer(39);  // must neither hang nor reach anything
+  EXPECT_EQ(PlayerWindow, nullptr) << "a gone window is not kept";
   EXPECT_EQ(KeyLines(playback.Log()).size(), 3u);
+}
+
+TEST(KeyForward, AReplacedPlayerWindowIsFoundAgain) {
+  TempDir temp;
+  Canvas canvas;
+  const std::wstring media = temp.File(L"replace.flv");
+  WriteScript(media, {"play replacewindow 1500"});
+  Playback playback(temp, media, canvas.Handle());
+  ASSERT_TRUE(playback.WaitForWindow());
+  SendKeyToPlayer(112);
+  HWND first = PlayerWindow;
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return !IsWindow(first); }, 5000));
+  ASSERT_TRUE(playback.WaitForWindow());
+  SendKeyToPlayer(39);
+  EXPECT_NE(PlayerWindow, first);
+  EXPECT_EQ(GetParent(PlayerWindow), canvas.Handle());
+  const std::vector<std::string> keys = KeyLines(playback.Log());
+  ASSERT_EQ(keys.size(), 6u) << "the keys after the swap reach the new window";
+  EXPECT_EQ(keys[3], KeyLine("WM_KEYDOWN", 39, 0xFF280001));
+}
+
+// Where the player takes keys, by how it made its window: with -wid a child
+// inside ours, its only top-level window the system's IME one (which must
+// never be chosen); on its own, a top-level window.
+TEST(KeyForward, TheWindowThatTakesKeysIsChosen) {
+  struct Case {
+    const char* name;
+    const char* plan;
+    bool inside;
+  };
+  const Case cases[] = {{"child inside ours", nullptr, true}, {"top-level of its own", "play ownwindow", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir temp;
+    Canvas canvas;
+    const std::wstring media = temp.File(L"shape.flv");
+    WriteScript(media, c.plan ? std::vector<std::string>{c.plan} : std::vector<std::string>{});
+    Playback playback(temp, media, canvas.Handle());
+    ASSERT_TRUE(playback.WaitForWindow());
+    const DWORD pid = PlayerProcessInfo.dwProcessId;
+    if (c.inside) {
+      EXPECT_EQ(FindProcessWindow(pid), nullptr) << "only the IME window is top-level, and it is skipped";
+    }
+    SendKeyToPlayer(112);
+    ASSERT_NE(PlayerWindow, nullptr);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(PlayerWindow, &owner);
+    EXPECT_EQ(owner, pid);
+    EXPECT_EQ(GetParent(PlayerWindow) == canvas.Handle(), c.inside);
+    wchar_t name[64] = {};
+    GetClassNameW(PlayerWindow, name, 64);
+    EXPECT_STRNE(name, L"IME");
+    EXPECT_TRUE(playback.WaitForKeyLines(3)) << "the key reached the player";
+  }
 }
 
 }  // namespace

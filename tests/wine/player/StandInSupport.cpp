@@ -6,28 +6,6 @@
 
 namespace lumivo::testing {
 
-std::wstring BinDir() {
-  wchar_t self[MAX_PATH * 4];
-  const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH * 4);
-  std::wstring dir(self, n);
-  dir.resize(dir.find_last_of(L'\\') + 1);
-  return dir;
-}
-
-void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
-  DWORD written = 0;
-  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(file);
-}
-
-void WriteScript(const std::wstring& path, const std::vector<std::string>& directives) {
-  std::string text = "#lumivo-standin-script\n";
-  for (const std::string& line : directives) text += line + "\n";
-  WriteFileBytes(path, text);
-}
-
 std::vector<std::string> ReadLines(const std::wstring& path) {
   std::vector<std::string> lines;
   // Shared read: the stand-in may be appending right now.

@@ -6,23 +6,19 @@
 #include <vector>
 
 #include "Pump.h"
+#include "StandInFiles.h"
 #include "TempDir.h"
 
 namespace lumivo::testing {
 
+using winetest::BinDir;
 using winetest::PumpUntil;
 using winetest::TempDir;
+using winetest::WriteFileBytes;
+using winetest::WriteScript;
 
 // Directory of a temp folder, with its trailing backslash.
 inline std::wstring DirOf(const TempDir& temp) { return temp.Path() + L"\\"; }
-
-// The folder of this test program, with its trailing backslash; the
-// stand-in player lies here as mplayer.exe.
-std::wstring BinDir();
-
-// Writes a stand-in script: the header line, then one directive a line.
-void WriteScript(const std::wstring& path, const std::vector<std::string>& directives);
-void WriteFileBytes(const std::wstring& path, const std::string& bytes);
 
 // The log lines of the stand-in, read afresh each call.
 std::vector<std::string> ReadLines(const std::wstring& path);

@@ -1,0 +1,311 @@
+// The real mplayer.exe the packages ship, driven by a real main window the
+// way a user drives it: what the probe learns, where the player's window
+// goes, what its keys do, and that no way of ending leaves it running.
+// Under Wine its picture is not visible in our window, so the player is
+// watched through itself: its window, its process, the frames it saves.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "DialogCatcher.h"
+#include "FaultSupport.h"
+#include "KeyForward.h"
+#include "PlayFormFixture.h"
+#include "PlayerState.h"
+#include "ProbeRun.h"
+#include "Pump.h"
+#include "RealPlayer.h"
+
+namespace lumivo {
+namespace {
+using realplayer::Fixture;
+using realplayer::ForeignChildOf;
+using realplayer::PlayersOf;
+using realplayer::ReadPlayPosition;
+using winetest::PumpMessages;
+using winetest::PumpUntil;
+
+// 55 s whose brightness tells the time (tests/fixtures/media/make_media.sh).
+constexpr wchar_t kClock[] = L"flv1_clock_80x60.flv";
+// Generous: a busy machine may be slow, a broken one never gets there.
+constexpr uint32_t kPatienceMs = 30000;
+
+RECT ScreenClientRect(HWND window) {
+  RECT rect = {};
+  GetClientRect(window, &rect);
+  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+std::string Describe(const RECT& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + "x" +
+         std::to_string(r.bottom - r.top);
+}
+
+// A real main window whose AppDir is a folder of its own with the real
+// player in it. Every box that shows up is caught, so none can hang a test.
+class RealPlayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(folder_.Dir().empty()) << "no real player beside the tests (bin\\realplayer\\mplayer.exe)";
+    ASSERT_NE(live_.Hwnd(), nullptr);
+    AppDir = folder_.Dir();
+  }
+  void TearDown() override {
+    if (IsWindow(live_.Hwnd())) TPlayFormTestAccess::Stop(Form());
+    EXPECT_TRUE(PumpUntil([] { return PlayersOf(GetCurrentProcessId()).empty(); }, kPatienceMs))
+        << "a player outlived its test";
+  }
+
+  TPlayForm& Form() { return live_.Form(); }
+  HWND Hwnd() const { return live_.Hwnd(); }
+
+  // Opens the fixture the way the Open command does after its dialog.
+  void Open(const std::wstring& name) { TPlayFormTestAccess::Open(Form(), Fixture(name)); }
+
+  // The player's own window inside ours, once it has made it and its main
+  // loop looks at messages (under Wine it stalls for seconds while its
+  // video output starts).
+  HWND WaitForPlayerWindow() {
+    HWND found = nullptr;
+    const bool ready = PumpUntil(
+        [&] {
+          DWORD owner = 0;
+          found = ForeignChildOf(Hwnd(), &owner);
+          DWORD_PTR result = 0;
+          return found != nullptr && owner == PlayerProcessInfo.dwProcessId && IsWindowVisible(found) &&
+                 SendMessageTimeoutW(found, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &result);
+        },
+        kPatienceMs);
+    return ready ? found : nullptr;
+  }
+
+  // Where playback stands; -1 when the player saved no frame in time.
+  double Position(HWND playerWindow) {
+    double seconds = -1;
+    std::string why;
+    const bool read =
+        PumpUntil([&] { return ReadPlayPosition(playerWindow, folder_.Dir(), seconds, &why); }, kPatienceMs);
+    EXPECT_TRUE(read) << why;
+    return read ? seconds : -1;
+  }
+
+  realplayer::PlayerFolder folder_;
+  faults::LiveForm live_;
+  winetest::DialogCatcher boxes_{60000};
+};
+
+// --- the probe: every real fixture through the real player ---
+
+struct ProbeCase {
+  const wchar_t* file;
+  int32_t videoWidth, videoHeight;
+  int clientWidth, clientHeight;  // after sizing, minimums and aspect fit
+};
+
+void PrintTo(const ProbeCase& c, std::ostream* out) {
+  *out << std::string(c.file, c.file + wcslen(c.file));
+}
+
+class RealPlayerProbe : public RealPlayerTest, public ::testing::WithParamInterface<ProbeCase> {};
+
+TEST_P(RealPlayerProbe, SizesTheWindowFromWhatThePlayerReports) {
+  const ProbeCase& c = GetParam();
+  Open(c.file);
+  EXPECT_TRUE(boxes_.Boxes().empty()) << "a box came up";
+  EXPECT_EQ(Form().VideoWidth(), c.videoWidth);
+  EXPECT_EQ(Form().VideoHeight(), c.videoHeight);
+  EXPECT_EQ(Form().ClientWidth(), c.clientWidth);
+  EXPECT_EQ(Form().ClientHeight(), c.clientHeight);
+  EXPECT_EQ(faults::CaptionOf(Hwnd()), L"Lumivo - " + Fixture(c.file));
+  EXPECT_TRUE(PlayerProcess) << "the play run did not start";
+}
+
+// FLV with and without metadata, F4V with audio first; odd, 4:3, 16:9 and
+// portrait sizes. 640x360 is the smallest client area; the aspect fit widens
+// or heightens it, portrait past the screen.
+const ProbeCase kProbeCases[] = {
+    {L"flv1_320x240.flv", 320, 240, 640, 480},         {L"flv1_nometa_320x240.flv", 320, 240, 640, 480},
+    {L"flv1_nometa_200x150.flv", 200, 150, 640, 480},  {L"flv1_321x179.flv", 321, 179, 646, 360},
+    {L"flv1_nometa_321x179.flv", 321, 179, 646, 360},  {L"flv1_180x320.flv", 180, 320, 640, 1138},
+    {L"avc_640x360.f4v", 640, 360, 640, 360},          {L"avc_audiofirst_181x321.f4v", 181, 321, 640, 1135},
+    {L"flv1_clock_80x60.flv", 80, 60, 640, 480},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, RealPlayerProbe, ::testing::ValuesIn(kProbeCases),
+                         [](const ::testing::TestParamInfo<ProbeCase>& info) {
+                           std::string name;
+                           for (const wchar_t* p = info.param.file; *p; ++p) {
+                             name += iswalnum(*p) ? static_cast<char>(*p) : '_';
+                           }
+                           return name;
+                         });
+
+// --- playing: the player's window lies over our client area, in and out of full screen ---
+
+TEST_F(RealPlayerTest, ItsWindowCoversTheClientAreaAndFollowsFullScreen) {
+  Open(kClock);
+  ASSERT_TRUE(PlayerProcess);
+  ASSERT_NE(WaitForPlayerWindow(), nullptr) << "the player made no window inside ours";
+  const DWORD pid = PlayerProcessInfo.dwProcessId;
+
+  const struct {
+    const char* state;
+    bool fullScreen;
+  } steps[] = {{"playing", false}, {"full screen", true}, {"windowed again", false}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.state);
+    if (Form().FullscreenMenuItem.Checked() != step.fullScreen) Form().FullscreenMenuItem.Click();
+    // The player may make its window anew for a new size; whichever it has
+    // must lie over the whole client area.
+    RECT client = {}, window = {};
+    const ULONGLONG start = GetTickCount64();
+    const bool covers = PumpUntil(
+        [&] {
+          client = ScreenClientRect(Hwnd());
+          DWORD owner = 0;
+          const HWND video = ForeignChildOf(Hwnd(), &owner);
+          return video != nullptr && owner == pid && GetWindowRect(video, &window) && SameRect(client, window);
+        },
+        kPatienceMs);
+    EXPECT_TRUE(covers) << "client " << Describe(client) << ", player's window " << Describe(window);
+    std::cout << step.state << ": the player's window covered " << Describe(client) << " after "
+              << GetTickCount64() - start << " ms\n";
+    if (step.fullScreen) {
+      EXPECT_EQ(client.right - client.left, GetSystemMetrics(SM_CXVIRTUALSCREEN));
+      EXPECT_EQ(client.bottom - client.top, GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    }
+    EXPECT_EQ(WaitForSingleObject(PlayerProcess.Get(), 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the player ended";
+  }
+}
+
+// --- keys: P pauses and resumes, Right and Left seek; read off the player's own frames ---
+
+TEST_F(RealPlayerTest, PPausesAndResumesRightAndLeftSeek) {
+  Open(kClock);
+  ASSERT_TRUE(PlayerProcess);
+  const HWND video = WaitForPlayerWindow();
+  ASSERT_NE(video, nullptr);
+  // Playing: the position moves on with the clock.
+  ASSERT_TRUE(PumpUntil([&] { return Position(video) >= 1.0; }, kPatienceMs)) << "playback never got going";
+
+  // shift: how far the position moved beyond the time that passed.
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    double minShift, maxShift;
+  };
+  TPlayForm& form = Form();
+  const Step steps[] = {
+      {"P, 4 s, P: four seconds stood still",
+       [&] {
+         form.PauseMenuItem.Click();
+         EXPECT_EQ(form.PauseMenuItem.Caption(), L"Play");
+         PumpMessages(4000);  // the pause being measured, not a wait for an event
+         form.PauseMenuItem.Click();
+         EXPECT_EQ(form.PauseMenuItem.Caption(), L"Pause");
+       },
+       -5.5, -2.5},
+      {"Right: ten seconds on", [&] { form.ForwardMenuItem.Click(); }, 7.0, 13.0},
+      {"Left: ten seconds back", [&] { form.BackwardMenuItem.Click(); }, -13.0, -7.0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const double before = Position(video);
+    const ULONGLONG start = GetTickCount64();
+    step.act();
+    const double after = Position(video);
+    const double passed = (GetTickCount64() - start) / 1000.0;
+    const double shift = after - before - passed;
+    EXPECT_GE(shift, step.minShift) << "from " << before << " s to " << after << " s in " << passed << " s";
+    EXPECT_LE(shift, step.maxShift) << "from " << before << " s to " << after << " s in " << passed << " s";
+  }
+  // Every key went to the player's window inside ours.
+  EXPECT_EQ(PlayerWindow, video);
+}
+
+// --- endings: however playback ends, its player goes with it ---
+
+TEST_F(RealPlayerTest, NoPlayerOutlivesStopAnotherOpenOrExit) {
+  const struct {
+    const char* name;
+    std::function<void(TPlayForm&)> end;
+    size_t playersAfter;
+  } endings[] = {
+      {"Stop", [](TPlayForm& f) { f.StopMenuItem.Click(); }, 0},
+      {"another open", [](TPlayForm& f) { TPlayFormTestAccess::Open(f, Fixture(kClock)); }, 1},
+      {"Exit", [](TPlayForm& f) { f.ExitMenuItem.Click(); }, 0},
+  };
+  for (const auto& ending : endings) {
+    SCOPED_TRACE(ending.name);
+    ASSERT_TRUE(IsWindow(Hwnd()));
+    if (!PlayerProcess) Open(kClock);
+    ASSERT_NE(WaitForPlayerWindow(), nullptr);
+    const DWORD first = PlayerProcessInfo.dwProcessId;
+    HANDLE player = OpenProcess(SYNCHRONIZE, FALSE, first);
+    ASSERT_NE(player, nullptr);
+    ending.end(Form());
+    EXPECT_EQ(WaitForSingleObject(player, kPatienceMs), WAIT_OBJECT_0) << "the player still runs";
+    CloseHandle(player);
+    const std::vector<DWORD> left = PlayersOf(GetCurrentProcessId());
+    EXPECT_EQ(left.size(), ending.playersAfter);
+    for (DWORD pid : left) EXPECT_NE(pid, first);
+  }
+  EXPECT_FALSE(IsWindow(Hwnd())) << "Exit closed the window";
+}
+
+// --- hangs: what could leave the window waiting never does ---
+
+TEST_F(RealPlayerTest, NothingHangsOnFilesItCannotPlayOrKeysAfterTheEnd) {
+  ASSERT_TRUE(folder_.Dir().size() > 0);
+  // Not video at all, and nothing at all: the real player ends by itself,
+  // and the user gets a box instead of a stuck window.
+  const struct {
+    const wchar_t* name;
+    const char* bytes;
+  } files[] = {{L"garbage.flv", "FLV\x01 this is not a video, only its name says so"}, {L"empty.f4v", ""}};
+  for (const auto& file : files) {
+    SCOPED_TRACE(std::string(file.name, file.name + wcslen(file.name)));
+    const std::wstring path = folder_.File(file.name);
+    HANDLE out = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(out, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(out, file.bytes, static_cast<DWORD>(strlen(file.bytes)), &written, nullptr);
+    CloseHandle(out);
+    const size_t shown = boxes_.Boxes().size();
+    boxes_.Expect(winetest::Answer::Ok);
+    const ULONGLONG start = GetTickCount64();
+    TPlayFormTestAccess::Open(Form(), path);
+    EXPECT_LT(GetTickCount64() - start, kProbeTimeLimitMs + 10000u);
+    ASSERT_EQ(boxes_.Boxes().size(), shown + 1) << "no message for a file that cannot play";
+    EXPECT_FALSE(PlayerProcess);
+  }
+
+  // A clip of 0.6 s: its player ends by itself, its window goes, and the
+  // keys after that are dropped at once.
+  Open(L"flv1_320x240.flv");
+  ASSERT_TRUE(PlayerProcess);
+  // Pumping while it plays: the player's window inside ours sends us
+  // messages, and a player kept waiting for the answers never ends.
+  ASSERT_TRUE(PumpUntil([] { return WaitForSingleObject(PlayerProcess.Get(), 0) == WAIT_OBJECT_0; }, kPatienceMs))
+      << "the short clip never ended";
+  for (uint16_t key : {112, 39, 37}) {
+    const ULONGLONG start = GetTickCount64();
+    SendKeyToPlayer(key);
+    EXPECT_LT(GetTickCount64() - start, 3u * kKeyMessageTimeLimitMs) << "key " << key;
+  }
+  EXPECT_EQ(PlayerWindow, nullptr);
+}
+
+}  // namespace
+}  // namespace lumivo
