@@ -33,6 +33,9 @@ TPlayForm::TPlayForm() {
   OnClick = [this](tk::Object* s) { FormClick(s); };
   OnResize = [this](tk::Object* s) { FormResize(s); };
   OnKeyDown = [this](tk::Object* s, uint16_t& key, tk::ShiftState shift) { FormKeyDown(s, key, shift); };
+  SetAcceptFiles(true);
+  OnDropFiles = [this](tk::Object* s, const std::vector<std::wstring>& files) { FormDropFiles(s, files); };
+  OnAppCommand = [this](tk::Object* s, uint16_t command) { return FormAppCommand(s, command); };
 }
 
 void TPlayForm::BuildMenu() {

@@ -6,6 +6,7 @@
 
 #include "Form.h"
 #include "Menu.h"
+#include "TextLines.h"
 
 namespace lumivo {
 
@@ -43,12 +44,18 @@ class TPlayForm : public tk::Form {
   void FormKeyDown(tk::Object* sender, uint16_t& key, tk::ShiftState shift);
   void ForwardMenuItemClick(tk::Object* sender);
   void StopMenuItemClick(tk::Object* sender);
+  void FormDropFiles(tk::Object* sender, const std::vector<std::wstring>& files);
+  bool FormAppCommand(tk::Object* sender, uint16_t command);
+
+  // The file named on our command line, opened from the event loop once the
+  // window shows, as if chosen in the open dialog; nothing when empty.
+  void OpenFromCommandLine(const std::wstring& argument);
 
   // Read-only views for whoever needs to know what the window is doing.
   const std::wstring& CurrentFile() const { return FCurrentFile; }
   int32_t VideoWidth() const { return FVideoWidth; }
   int32_t VideoHeight() const { return FVideoHeight; }
-  const std::vector<std::wstring>& ProbeLines() const { return FProbeLines; }
+  const TextLines& ProbeLines() const { return FProbeLines; }
 
  private:
   friend class TPlayFormTestAccess;
@@ -69,9 +76,14 @@ class TPlayForm : public tk::Form {
   int32_t FSavedWidth = 0;
   tk::Color FIdleColor = 0;
   std::wstring FCurrentFile;
-  std::vector<std::wstring> FProbeLines;
+  // A string list held in one block of characters (a long output has
+  // hundreds of thousands of lines).
+  TextLines FProbeLines;
   int32_t FVideoWidth = 0;
   int32_t FVideoHeight = 0;
+  // Set while OpenMediaFile runs: it pumps messages, and a drop handled then
+  // must not start a second open inside the first.
+  bool FOpening = false;
 };
 
 // The main window, once the application has made it.

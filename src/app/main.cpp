@@ -1,9 +1,10 @@
-// Program entry: one window, one event loop; command-line arguments are ignored.
+// Program entry: one window, one event loop; the first argument names a file to open.
 #include <windows.h>
 
 #include "Application.h"
 #include "PlayForms.h"
 #include "ProductInfo.h"
+#include "ProgramArguments.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   tk::Application& app = tk::TheApplication();
@@ -13,6 +14,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   lumivo::TPlayForm form;
   lumivo::PlayForm = &form;
   if (!app.CreateForm(form)) return 1;
+  // Further arguments are ignored.
+  form.OpenFromCommandLine(lumivo::FirstArgument(GetCommandLineW()));
   app.Run();
   lumivo::AppDir.clear();
   form.Destroy();

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 #include "FormWindowProc.h"
 #include "Geometry.h"
 #include "Menu.h"
@@ -40,7 +42,10 @@ Form::~Form() {
   OnClick = nullptr;
   OnResize = nullptr;
   OnKeyDown = nullptr;
+  OnDropFiles = nullptr;
+  OnAppCommand = nullptr;
   OnClosed = nullptr;
+  posted_.clear();
   events_muted_ = true;
   if (hwnd_) DestroyWindow(hwnd_);
   if (menu_ && menu_->owner_ == this) menu_->owner_ = nullptr;
@@ -67,6 +72,7 @@ bool Form::CreateWindowHandle() {
                               height, nullptr, menu, GetModuleHandleW(nullptr), this);
   events_muted_ = false;
   if (!hwnd) return false;
+  ApplyAcceptFiles();
   const RECT client = ClientArea(hwnd);
   last_client_width_ = client.right;
   last_client_height_ = client.bottom;
@@ -93,6 +99,22 @@ void Form::Show() {
   SetActiveWindow(hwnd_);
 }
 
+bool Form::Post(std::function<void()> work) {
+  if (!hwnd_ || !work) return false;
+  posted_.push_back(std::move(work));
+  if (PostMessageW(hwnd_, kRunPostedMessage, 0, 0)) return true;
+  posted_.pop_back();
+  return false;
+}
+
+void Form::RunPosted() {
+  if (posted_.empty()) return;
+  // Taken off first: the work may post again or run a modal loop.
+  std::function<void()> work = std::move(posted_.front());
+  posted_.pop_front();
+  if (!events_muted_) work();
+}
+
 bool Form::Visible() const { return hwnd_ && IsWindowVisible(hwnd_); }
 
 void Form::Close() {
@@ -108,6 +130,11 @@ std::wstring Form::Caption() const {
 }
 
 void Form::SetCaption(const std::wstring& caption) {
+  // An unchanged caption is not set again: setting it repaints the caption bar.
+  if (hwnd_ && caption == Caption()) {
+    caption_ = caption;
+    return;
+  }
   caption_ = caption;
   if (hwnd_) SetWindowTextW(hwnd_, caption_.c_str());
 }
@@ -155,6 +182,49 @@ void Form::SetClientHeight(int height) {
   const RECT outer = OuterRect(hwnd_);
   ResizeWindow(0, 0, outer.right - outer.left, outer.bottom - outer.top + height - current,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::SetClientSize(int width, int height) {
+  if (!hwnd_) {
+    initial_client_width_ = width;
+    initial_client_height_ = height;
+    return;
+  }
+  MoveForClient(0, 0, width, height, false);
+}
+
+void Form::SetClientBounds(int left, int top, int width, int height) {
+  if (!hwnd_) {
+    initial_left_ = left;
+    initial_top_ = top;
+    initial_client_width_ = width;
+    initial_client_height_ = height;
+    return;
+  }
+  MoveForClient(left, top, width, height, true);
+}
+
+void Form::MoveForClient(int left, int top, int width, int height, bool move) {
+  const RECT client = ClientArea(hwnd_);
+  const RECT outer = OuterRect(hwnd_);
+  if (!move) {
+    left = outer.left;
+    top = outer.top;
+  }
+  if (client.right == width && client.bottom == height && outer.left == left && outer.top == top) return;
+  const int frame_height = outer.bottom - outer.top - client.bottom;
+  const RECT next = {left, top, left + outer.right - outer.left + width - client.right,
+                     top + outer.bottom - outer.top + height - client.bottom};
+  ResizeWindow(next.left, next.top, next.right - next.left, next.bottom - next.top,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+  if (!hwnd_) return;
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  // What the window no longer covers, for a desktop that is not composed.
+  if (next.left > outer.left || next.top > outer.top || next.right < outer.right || next.bottom < outer.bottom) {
+    RedrawWindow(nullptr, &outer, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  }
+  // A menu bar that wraps differently at the new width takes height from the client area.
+  if (Height() - ClientHeight() != frame_height && ClientWidth() == width) SetClientHeight(height);
 }
 
 int Form::Left() const { return hwnd_ ? OuterRect(hwnd_).left : initial_left_; }

@@ -1,8 +1,10 @@
 // A top-level window with the properties and events a form needs.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Color.h"
 #include "NativeTypes.h"
@@ -51,6 +53,13 @@ class Form : public Object {
   // Keep the top-left corner; raise OnResize from inside when the size changes.
   void SetClientWidth(int width);
   void SetClientHeight(int height);
+  // Both sides in one move of the window (one OnResize), keeping its top-left
+  // corner. The window is painted afresh from the event loop, not inside the
+  // move: under Wine each move of a shown window costs a repaint of its
+  // frame and menu bar, and that repaint several times the move itself.
+  void SetClientSize(int width, int height);
+  // The same, and the outer top-left corner to left, top in that one move.
+  void SetClientBounds(int left, int top, int width, int height);
 
   int Left() const;
   int Top() const;
@@ -71,11 +80,27 @@ class Form : public Object {
   // Gives the window its own taskbar button (set before CreateWindowHandle).
   void SetAppWindow(bool on) { app_window_ = on; }
 
+  // Takes files dropped from the shell, also from an Explorer that runs
+  // with less privilege than we do.
+  void SetAcceptFiles(bool on);
+  bool AcceptFiles() const { return accept_files_; }
+  // While set, the window refuses the screen saver and the monitor's power-down.
+  void SetScreenSleepRefused(bool on) { screen_sleep_refused_ = on; }
+  bool ScreenSleepRefused() const { return screen_sleep_refused_; }
+  // Runs work from the event loop after the messages already waiting; work
+  // still waiting when the window goes is dropped. False without a window.
+  bool Post(std::function<void()> work);
+
   std::function<void(Object* sender)> OnCreate;
   std::function<void(Object* sender)> OnDestroy;
   std::function<void(Object* sender)> OnClick;
   std::function<void(Object* sender)> OnResize;
   std::function<void(Object* sender, uint16_t& key, ShiftState shift)> OnKeyDown;
+  // The full names of the files of one drop, in the order they came.
+  std::function<void(Object* sender, const std::vector<std::wstring>& files)> OnDropFiles;
+  // An app command (APPCOMMAND_...), from WM_APPCOMMAND or from a key that
+  // stands for one; true when used, else the system acts on it.
+  std::function<bool(Object* sender, uint16_t command)> OnAppCommand;
   // Raised after the window has closed (main window: the event loop ends).
   std::function<void()> OnClosed;
 
@@ -91,6 +116,12 @@ class Form : public Object {
   void OnLeftUp(intptr_t lparam);
   intptr_t OnCommand(uintptr_t wparam);
   bool OnSetCursor(intptr_t lparam);
+  void OnDrop(uintptr_t drop);
+  bool OnAppCommandMessage(intptr_t lparam);
+  bool RaiseAppCommand(uint16_t command);
+  bool RefusesSysCommand(uintptr_t command, intptr_t lparam) const;
+  void RunPosted();
+  void ApplyAcceptFiles();
   void OnGetMinMaxInfo(intptr_t lparam);
   void OnCloseRequest();
   void OnWindowDestroying();
@@ -98,6 +129,7 @@ class Form : public Object {
   void MenuGone();
 
   void SetOuterBounds(int left, int top, int width, int height);
+  void MoveForClient(int left, int top, int width, int height, bool move);
   // SetWindowPos for the size setters, free of the screen-sized tracking limit.
   void ResizeWindow(int left, int top, int width, int height, unsigned flags);
   void CentreOnFirstShow();
@@ -109,6 +141,9 @@ class Form : public Object {
   BorderStyle border_style_ = BorderStyle::Sizeable;
   MainMenu* menu_ = nullptr;
   bool app_window_ = false;
+  bool accept_files_ = false;
+  bool screen_sleep_refused_ = false;
+  std::deque<std::function<void()>> posted_;
   bool shown_before_ = false;
   bool left_pressed_ = false;
   int last_client_width_ = -1;

@@ -7,6 +7,7 @@
 #include "Form.h"
 #include "FormWindowProc.h"
 #include "Keys.h"
+#include "MediaKeys.h"
 #include "Menu.h"
 #include "Screen.h"
 
@@ -66,7 +67,8 @@ intptr_t Form::HandleMessage(unsigned msg, uintptr_t wparam, intptr_t lparam) {
     case WM_SIZE:
       return OnSize();
     case WM_KEYDOWN:
-      OnKey(wparam, lparam, false);
+      // A browser, volume or media key left unused becomes the system's app command.
+      if (!OnKey(wparam, lparam, false) && lumivo::AppCommandOfKey(static_cast<uint16_t>(wparam)) != 0) break;
       return 0;
     case WM_SYSKEYDOWN:
       // Alt+F4 and Alt+letter menu access need the default handling.
@@ -90,6 +92,18 @@ intptr_t Form::HandleMessage(unsigned msg, uintptr_t wparam, intptr_t lparam) {
       break;
     case WM_COMMAND:
       return OnCommand(wparam);
+    case WM_APPCOMMAND:
+      if (OnAppCommandMessage(lparam)) return TRUE;
+      break;
+    case WM_SYSCOMMAND:
+      if (RefusesSysCommand(wparam, lparam)) return 0;
+      break;
+    case WM_DROPFILES:
+      OnDrop(wparam);
+      return 0;
+    case kRunPostedMessage:
+      RunPosted();
+      return 0;
     case WM_SETCURSOR:
       if (OnSetCursor(lparam)) return TRUE;
       break;
@@ -142,6 +156,8 @@ bool Form::OnKey(uintptr_t key, intptr_t, bool) {
   uint16_t code = static_cast<uint16_t>(key);
   const ShiftState shift{GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0};
   swallow_char_ = false;
+  // The default procedure would make an app command of this key, but it never sees our keys.
+  if (const uint16_t command = lumivo::AppCommandOfKey(code); command != 0 && RaiseAppCommand(command)) return true;
   if (menu_) {
     const ShortCutValue value = lumivo::MakeShortCut(code, shift.shift, shift.ctrl, shift.alt);
     if (MenuItem* item = value != 0 ? menu_->FindByShortCut(value) : nullptr) {
@@ -214,6 +230,7 @@ void Form::ForgetWindow() {
   left_pressed_ = false;
   swallow_char_ = false;
   shown_before_ = false;
+  posted_.clear();
   last_client_width_ = -1;
   last_client_height_ = -1;
 }

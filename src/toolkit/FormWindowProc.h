@@ -9,6 +9,9 @@ struct FormWindowProc {
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 };
 
+// Asks the form to run the work that Form::Post queued.
+constexpr UINT kRunPostedMessage = WM_APP + 1;
+
 // Registers the form class once per process; false if that failed.
 bool RegisterFormClass();
 const wchar_t* FormClassName();

@@ -1,0 +1,142 @@
+// lumivo.exe started with a file name on its command line, as Explorer's
+// "Open with" starts it: the file opens once the window shows, exactly as
+// one chosen in the open dialog.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FaultSupport.h"
+#include "StandInSupport.h"
+#include "WindowRects.h"
+
+namespace lumivo {
+namespace {
+using namespace lumivo::testing;
+
+// The first visible top-level window of the process with this class.
+HWND WindowOf(DWORD pid, const wchar_t* className) {
+  struct Search {
+    DWORD pid;
+    const wchar_t* className;
+    HWND found;
+  } search{pid, className, nullptr};
+  EnumWindows(
+      [](HWND hwnd, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(hwnd, &owner);
+        wchar_t name[64] = {};
+        GetClassNameW(hwnd, name, 64);
+        if (owner != s->pid || !IsWindowVisible(hwnd) || std::wstring(name) != s->className) return TRUE;
+        s->found = hwnd;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+class CommandLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_ = DirOf(temp_) + L"Lumivo app\\";
+    media_ = DirOf(temp_) + L"Vid\u00e9os \u00e9t\u00e9\\";
+    ASSERT_TRUE(CreateDirectoryW(app_.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(media_.c_str(), nullptr));
+    for (const wchar_t* name : {L"lumivo.exe", L"mplayer.exe"}) {
+      ASSERT_TRUE(CopyFileW((BinDir() + name).c_str(), (app_ + name).c_str(), FALSE));
+    }
+    clip_ = media_ + L"clip \u6620\u753b.flv";
+    ASSERT_TRUE(CopyFileW((BinDir() + L"fixtures\\flv1_320x240.flv").c_str(), clip_.c_str(), FALSE));
+  }
+  void TearDown() override {
+    if (lumivo_.hProcess) {
+      TerminateProcess(lumivo_.hProcess, 1);
+      WaitForSingleObject(lumivo_.hProcess, 5000);
+      CloseHandle(lumivo_.hProcess);
+      CloseHandle(lumivo_.hThread);
+    }
+    faults::WaitNoOwnPlayers(5000);
+  }
+
+  // Starts lumivo.exe with these arguments after its quoted name, in
+  // `currentDir`, and waits for its window.
+  void Start(const std::wstring& arguments, const std::wstring& currentDir) {
+    std::wstring command = L"\"" + app_ + L"lumivo.exe\" " + arguments;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, currentDir.c_str(),
+                               &startup, &lumivo_));
+    ASSERT_TRUE(PumpUntil([&] { return (window_ = WindowOf(lumivo_.dwProcessId, L"LumivoForm")) != nullptr; },
+                          20000));
+  }
+
+  // Closes it as the user would; it must end well and take its player along.
+  void CloseIt() {
+    PostMessageW(window_, WM_CLOSE, 0, 0);
+    ASSERT_EQ(WaitForSingleObject(lumivo_.hProcess, 10000), WAIT_OBJECT_0);
+    DWORD code = 1;
+    GetExitCodeProcess(lumivo_.hProcess, &code);
+    EXPECT_EQ(code, 0u);
+  }
+
+  void ExpectPlaying(const std::wstring& file) {
+    const std::wstring caption = L"Lumivo - " + file;
+    ASSERT_TRUE(PumpUntil([&] { return faults::CaptionOf(window_) == caption; }, 20000))
+        << Narrow(faults::CaptionOf(window_));
+    ASSERT_TRUE(faults::WaitForLogLine(log_, "window ", 20000));
+    // A 320 by 240 video: 640 by 480 after the minimums and the aspect fit.
+    // The window is sized before the player starts; the caption comes earlier.
+    EXPECT_EQ(winetest::ClientBounds(window_).width, 640);
+    EXPECT_EQ(winetest::ClientBounds(window_).height, 480);
+    const std::string wid = " -wid " + std::to_string(reinterpret_cast<uintptr_t>(window_)) + " ";
+    const std::string name = " \"" + Narrow(file) + "\"";
+    bool played = false;
+    for (const std::string& line : ReadLines(log_)) {
+      played |= line.rfind("cmdline ", 0) == 0 && line.find(wid) != std::string::npos && line.size() > name.size() &&
+                line.compare(line.size() - name.size(), name.size(), name) == 0;
+    }
+    EXPECT_TRUE(played) << "no play run of " << Narrow(file) << " for our window";
+  }
+
+  TempDir temp_;
+  std::wstring app_, media_, clip_;
+  std::wstring log_ = temp_.File(L"player.log");
+  PROCESS_INFORMATION lumivo_ = {};
+  HWND window_ = nullptr;
+};
+
+TEST_F(CommandLineTest, AQuotedNameWithSpacesAndOtherScriptsOpensAndPlays) {
+  ScopedEnv env(L"LUMIVO_STANDIN_LOG", log_);
+  // Extra arguments are ignored.
+  ASSERT_NO_FATAL_FAILURE(Start(L"\"" + clip_ + L"\" /extra \"more words\"", DirOf(temp_)));
+  ASSERT_NO_FATAL_FAILURE(ExpectPlaying(clip_));
+  ASSERT_NO_FATAL_FAILURE(CloseIt());
+  EXPECT_TRUE(faults::WaitNoOwnPlayers());
+}
+
+TEST_F(CommandLineTest, ANameRelativeToTheCallersFolderOpensByItsFullName) {
+  ScopedEnv env(L"LUMIVO_STANDIN_LOG", log_);
+  ASSERT_NO_FATAL_FAILURE(Start(L"\"clip \u6620\u753b.flv\"", media_));
+  ASSERT_NO_FATAL_FAILURE(ExpectPlaying(clip_));
+  ASSERT_NO_FATAL_FAILURE(CloseIt());
+}
+
+TEST_F(CommandLineTest, ANameThatDoesNotExistDoesNothing) {
+  ScopedEnv env(L"LUMIVO_STANDIN_LOG", log_);
+  ASSERT_NO_FATAL_FAILURE(Start(L"\"" + media_ + L"gone.flv\"", DirOf(temp_)));
+  // F is posted after the open was: once full screen shows, the open is over.
+  PostMessageW(window_, WM_KEYDOWN, 'F', 0x00210001);
+  PostMessageW(window_, WM_KEYUP, 'F', static_cast<LPARAM>(0xC0210001u));
+  EXPECT_TRUE(PumpUntil([&] { return (GetWindowLongPtrW(window_, GWL_STYLE) & WS_POPUP) != 0; }, 20000));
+  EXPECT_EQ(WindowOf(lumivo_.dwProcessId, L"#32770"), nullptr) << "a message box is open";
+  EXPECT_EQ(faults::CaptionOf(window_), faults::IdleCaption());
+  // Neither probed nor played.
+  EXPECT_TRUE(ReadLines(log_).empty());
+  ASSERT_NO_FATAL_FAILURE(CloseIt());
+}
+
+}  // namespace
+}  // namespace lumivo

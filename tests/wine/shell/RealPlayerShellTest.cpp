@@ -1,0 +1,202 @@
+// The shell's ways in with the real mplayer.exe the packages ship: a drop,
+// the media keys, the screen kept on exactly while it runs (it ends by
+// itself at the end of a clip), and lumivo.exe given a file to open.
+// Under Wine its picture is not visible in our window, so the player is
+// watched through itself: its window, its process, the frames it saves.
+#include <windows.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DialogCatcher.h"
+#include "FaultSupport.h"
+#include "LumivoRun.h"
+#include "PlayFormFixture.h"
+#include "PlayerState.h"
+#include "Pump.h"
+#include "RealPlayer.h"
+#include "StandInSupport.h"
+#include "WindowRects.h"
+
+namespace lumivo {
+namespace {
+using realplayer::Fixture;
+using realplayer::ForeignChildOf;
+using realplayer::PlayersOf;
+using winetest::PumpMessages;
+using winetest::PumpUntil;
+
+// 55 s whose brightness tells the time (tests/fixtures/media/make_media.sh).
+constexpr wchar_t kClock[] = L"flv1_clock_80x60.flv";
+// 0.6 s: the player is done with it almost at once.
+constexpr wchar_t kShortClip[] = L"flv1_320x240.flv";
+constexpr uint32_t kPatienceMs = 30000;
+
+bool HeldAwake() {
+  // Without ES_CONTINUOUS the call leaves the lasting state as it was.
+  const EXECUTION_STATE state = SetThreadExecutionState(ES_SYSTEM_REQUIRED);
+  const EXECUTION_STATE held = ES_CONTINUOUS | ES_SYSTEM_REQUIRED | ES_DISPLAY_REQUIRED;
+  return (state & held) == held;
+}
+
+void Drop(HWND window, const std::wstring& file) {
+  HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + (file.size() + 2) * sizeof(wchar_t));
+  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+  drop->pFiles = sizeof(DROPFILES);
+  drop->fWide = TRUE;
+  CopyMemory(drop + 1, file.c_str(), file.size() * sizeof(wchar_t));
+  GlobalUnlock(memory);
+  SendMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+}
+
+LRESULT AppCommand(HWND window, int command) {
+  return SendMessageW(window, WM_APPCOMMAND, reinterpret_cast<WPARAM>(window),
+                      MAKELPARAM(0, command | FAPPCOMMAND_KEY));
+}
+
+class RealPlayerShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(folder_.Dir().empty()) << "no real player beside the tests (bin\\realplayer\\mplayer.exe)";
+    ASSERT_NE(live_.Hwnd(), nullptr);
+    AppDir = folder_.Dir();
+  }
+  void TearDown() override {
+    if (IsWindow(live_.Hwnd())) TPlayFormTestAccess::Stop(live_.Form());
+    EXPECT_TRUE(PumpUntil([] { return PlayersOf(GetCurrentProcessId()).empty(); }, kPatienceMs));
+  }
+  HWND Hwnd() const { return live_.Hwnd(); }
+
+  // The player's window inside ours, once its main loop takes messages.
+  HWND WaitForPlayerWindow() {
+    HWND found = nullptr;
+    const bool ready = PumpUntil(
+        [&] {
+          DWORD owner = 0;
+          found = ForeignChildOf(Hwnd(), &owner);
+          DWORD_PTR result = 0;
+          return found != nullptr && owner == PlayerProcessInfo.dwProcessId &&
+                 SendMessageTimeoutW(found, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &result);
+        },
+        kPatienceMs);
+    return ready ? found : nullptr;
+  }
+  double Position(HWND video) {
+    double seconds = -1;
+    std::string why;
+    const bool read =
+        PumpUntil([&] { return realplayer::ReadPlayPosition(video, folder_.Dir(), seconds, &why); }, kPatienceMs);
+    EXPECT_TRUE(read) << why;
+    return read ? seconds : -1;
+  }
+
+  realplayer::PlayerFolder folder_;
+  faults::LiveForm live_;
+  winetest::DialogCatcher boxes_{60000};
+};
+
+TEST_F(RealPlayerShellTest, ADroppedClipPlaysAndTheMediaKeysPauseResumeAndStopIt) {
+  Drop(Hwnd(), Fixture(kClock));
+  ASSERT_TRUE(PlayerProcess);
+  EXPECT_TRUE(HeldAwake());
+  const HWND video = WaitForPlayerWindow();
+  ASSERT_NE(video, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return Position(video) >= 1.0; }, kPatienceMs)) << "playback never got going";
+
+  // Play/Pause as an app command pauses, as a key resumes.
+  const double before = Position(video);
+  const ULONGLONG start = GetTickCount64();
+  EXPECT_EQ(AppCommand(Hwnd(), APPCOMMAND_MEDIA_PLAY_PAUSE), TRUE);
+  EXPECT_EQ(live_.Form().PauseMenuItem.Caption(), L"Play");
+  EXPECT_TRUE(HeldAwake());
+  PumpMessages(4000);  // the pause being measured, not a wait for an event
+  SendMessageW(Hwnd(), WM_KEYDOWN, VK_MEDIA_PLAY_PAUSE, 1);
+  EXPECT_EQ(live_.Form().PauseMenuItem.Caption(), L"Pause");
+  const double after = Position(video);
+  const double shift = after - before - (GetTickCount64() - start) / 1000.0;
+  EXPECT_GE(shift, -5.5) << "from " << before << " s to " << after << " s";
+  EXPECT_LE(shift, -2.5) << "from " << before << " s to " << after << " s";
+
+  HANDLE player = OpenProcess(SYNCHRONIZE, FALSE, PlayerProcessInfo.dwProcessId);
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(AppCommand(Hwnd(), APPCOMMAND_MEDIA_STOP), TRUE);
+  EXPECT_EQ(WaitForSingleObject(player, kPatienceMs), WAIT_OBJECT_0);
+  CloseHandle(player);
+  EXPECT_FALSE(HeldAwake());
+}
+
+TEST_F(RealPlayerShellTest, TheScreenMaySleepAgainOnceThePlayerIsDoneWithTheClip) {
+  TPlayFormTestAccess::Open(live_.Form(), Fixture(kShortClip));
+  ASSERT_TRUE(PlayerProcess);
+  EXPECT_TRUE(HeldAwake());
+  // Pumping meanwhile: the player's window inside ours talks to our thread.
+  ASSERT_TRUE(PumpUntil([] { return WaitForSingleObject(PlayerProcess.Get(), 0) == WAIT_OBJECT_0; }, kPatienceMs))
+      << "the short clip never ended";
+  EXPECT_TRUE(PumpUntil([] { return !HeldAwake(); }, 10000));
+  // Lumivo still counts it as playing: only Stop or another open end that.
+  EXPECT_TRUE(PlayerProcess);
+}
+
+// lumivo.exe as a process of its own; ended, with any player it started,
+// however the test goes.
+struct LumivoProcess {
+  PROCESS_INFORMATION info = {};
+  ~LumivoProcess() {
+    if (!info.hProcess) return;
+    for (DWORD pid : PlayersOf(info.dwProcessId)) {
+      if (HANDLE p = OpenProcess(PROCESS_TERMINATE, FALSE, pid)) {
+        TerminateProcess(p, 1);
+        CloseHandle(p);
+      }
+    }
+    TerminateProcess(info.hProcess, 1);
+    CloseHandle(info.hProcess);
+    CloseHandle(info.hThread);
+  }
+};
+
+TEST(RealPlayerCommandLine, LumivoExeGivenAFileOpensAndPlaysIt) {
+  realplayer::PlayerFolder folder;
+  ASSERT_FALSE(folder.Dir().empty());
+  ASSERT_TRUE(
+      CopyFileW((lumivo::testing::BinDir() + L"lumivo.exe").c_str(), (folder.Dir() + L"lumivo.exe").c_str(), FALSE));
+  const std::wstring clip = folder.Dir() + L"clock \u00e9t\u00e9.flv";
+  ASSERT_TRUE(CopyFileW(Fixture(kClock).c_str(), clip.c_str(), FALSE));
+
+  std::wstring command = L"\"" + folder.Dir() + L"lumivo.exe\" \"" + clip + L"\"";
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  LumivoProcess lumivo;
+  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.Dir().c_str(),
+                             &startup, &lumivo.info));
+  HWND main = nullptr;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        main = realplayer::TopWindowOf(lumivo.info.dwProcessId, L"LumivoForm");
+        return main && faults::CaptionOf(main) == L"Lumivo - " + clip;
+      },
+      kPatienceMs));
+  DWORD owner = 0;
+  ASSERT_TRUE(PumpUntil([&] { return ForeignChildOf(main, &owner) != nullptr; }, kPatienceMs))
+      << "no player window inside Lumivo's";
+  // 80 by 60: the minimums, then 4:3. The window is sized before the player
+  // starts; the caption alone comes earlier.
+  EXPECT_EQ(winetest::ClientBounds(main).width, 640);
+  EXPECT_EQ(winetest::ClientBounds(main).height, 480);
+  const std::vector<DWORD> players = PlayersOf(lumivo.info.dwProcessId);
+  ASSERT_EQ(players.size(), 1u);
+  EXPECT_EQ(owner, players[0]);
+  HANDLE player = OpenProcess(SYNCHRONIZE, FALSE, players[0]);
+  ASSERT_NE(player, nullptr);
+
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForSingleObject(lumivo.info.hProcess, kPatienceMs), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(player, kPatienceMs), WAIT_OBJECT_0) << "the player outlived Lumivo";
+  CloseHandle(player);
+}
+
+}  // namespace
+}  // namespace lumivo
