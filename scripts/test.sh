@@ -5,8 +5,22 @@
 # package tests among them build the ZIP and the installer, then install and
 # uninstall it), and the 32-bit build with its packages. Ends with
 # "N passed, M failed"; exits non-zero on any failure.
-# Usage: scripts/test.sh
+# Usage: scripts/test.sh [--load]
+#   --load  keeps every core busy with a spinning process for the whole run,
+#           as on a machine busy with other work
 set -uo pipefail
+
+if [[ "${1:-}" == "--load" ]]; then
+  # Each spins until this script has gone, however it ends; the trap ends
+  # them at once on a normal exit.
+  busy=()
+  for _ in $(seq "$(nproc)"); do
+    (while kill -0 $$ 2>/dev/null; do :; done) &
+    busy+=($!)
+  done
+  trap 'kill "${busy[@]}" 2>/dev/null' EXIT
+  echo "test.sh: under load, ${#busy[@]} busy processes (${busy[*]})"
+fi
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root" || exit 1

@@ -11,85 +11,17 @@ bin="$1"
 display_reset="$2"
 media="$3"
 out="$4"
-[[ -n "${DISPLAY:-}" ]] || { echo "SKIP: no DISPLAY"; exit 77; }
-mkdir -p "$out"
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh" play
 rm -f "$out"/*.png
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/lumivo-play.XXXXXX")
-tag=$(basename "$work")
 log="$work/standin.log"
-pid=""
-main=""
-step="start"
 shot=0
 
-# Our programs, told apart from any other by the unique folder in their
-# command line: a Unix path for lumivo.exe, a Windows one for the player.
-ours() { pgrep -f "${tag//./\\.}[\\\\/]$1\\.exe"; }
-
-cleanup() {
-  if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then
-    kill "$pid" 2>/dev/null
-  fi
-  local left
-  left=$( (ours lumivo; ours mplayer) 2>/dev/null)
-  [[ -n "$left" ]] && kill $left 2>/dev/null
-  xdotool keyup p s f Escape Right Left F10 Down Up Return shift 2>/dev/null
-  cd / && rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL at step '$step': $*" >&2
-  import -window root "$out/failed-$step.png" 2>/dev/null && echo "screenshot: $out/failed-$step.png" >&2
-  if [[ -n "$pid" ]] && ! kill -0 "$pid" 2>/dev/null; then
-    wait "$pid"
-    echo "lumivo.exe is no longer running (exit code $?)" >&2
-    pid=""
-  fi
-  echo "named windows:" >&2
-  xwininfo -root -tree 2>/dev/null | grep -E '^ +0x[0-9a-f]+ "' >&2
-  echo "stand-in log:" >&2
-  cat "$log" >&2 2>/dev/null
-  tail -n 20 "$work/wine.log" >&2 2>/dev/null
-  exit 1
-}
-
-# How long, in tenths of a second, any one awaited change may take: generous,
-# as it only costs time when something is broken or the machine is loaded.
-patience=100
-
-# until_ok TENTHS CMD...: polls CMD until it succeeds, for TENTHS/10 s.
-until_ok() {
-  local deadline=$(( $(date +%s%N) + $1 * 100000000 )); shift
-  until "$@"; do
-    (( $(date +%s%N) < deadline )) || return 1
-    sleep 0.1
-  done
-}
-not() { ! "$@"; }
-
-# Wait up to $1 tenths of a second for a visible window named by the regex $2.
-find_window() {
-  timeout "$(( $1 / 10 ))" xdotool search --sync --onlyvisible --name "$2" 2>/dev/null | head -n 1
-}
-
-# xdotool sends to the focused window through XTEST, as real key presses;
-# when a press closes that window, xdotool dies on the next request before
-# the release and the key stays down, auto-repeating into whatever window
-# comes next. So every key is released explicitly.
-press() {
-  local win="$1"; shift
-  xdotool key --window "$win" --delay 150 "$@" 2>/dev/null
-  xdotool keyup "$@" 2>/dev/null
+more_on_failure() {
+  echo "stand-in log:"
+  cat "$log" 2>/dev/null
 }
 
 focused_on() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ]]; }
-
-# A dropped-down menu is a window of our process besides the main one.
-menu_shown() {
-  xdotool search --onlyvisible --classname '^lumivo\.exe$' 2>/dev/null | grep -qvx "$main"
-}
 
 # F10 enters the menu bar on File and Down drops it open on Open...; keys
 # sent before it is shown would only open it, so the rest waits for it.
@@ -110,11 +42,6 @@ snap() {
   step_started=$(date +%s%N)
 }
 
-# The window's outer rectangle as "X Y W H".
-geometry() {
-  xdotool getwindowgeometry --shell "$1" 2>/dev/null |
-    awk -F= '{v[$1]=$2} END {print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"]}'
-}
 geometry_is() { [[ "$(geometry "$main")" == "$1" ]]; }
 
 title_is() { [[ "$(xdotool getwindowname "$main" 2>/dev/null)" == "$1" ]]; }
@@ -124,12 +51,7 @@ expect_title() {
 }
 
 # A playing picture shows the stand-in's bars: its yellow and blue among them.
-shows_bars() {
-  local g
-  read -r -a g <<<"$(geometry "$main")"
-  import -window root -crop "${g[2]}x${g[3]}+${g[0]}+${g[1]}" png:- 2>/dev/null |
-    convert - -unique-colors txt:- 2>/dev/null | grep -c -E ' #(C0C000|0000C0) ' | grep -qx 2
-}
+shows_bars() { colours_of "$main" | grep -c -E ' #(C0C000|0000C0) ' | grep -qx 2; }
 
 # What the stand-in saw of keys and playback, in order.
 key_lines() { grep -E '^(key|paused|playing|seek) ' "$log" 2>/dev/null; }
@@ -171,34 +93,30 @@ sizes=$(wine "$display_reset" </dev/null 2>/dev/null | tr -d '\r')
 [[ "${sizes% *}" == "${sizes#* }" ]] ||
   echo "  Wine's screen was ${sizes% *}, left by an earlier program; now ${sizes#* }"
 
-cp "$bin/lumivo.exe" "$bin/mplayer.exe" "$media" "$work/" || fail "cannot copy the programs and $media"
-cd "$work" || fail "cannot enter $work"
+into_work "$media"
 name=$(basename "$media")
 path=$(winepath -w "$work/$name" 2>/dev/null)
 [[ "$path" == *"\\$name" ]] || fail "winepath gave '$path' for $work/$name"
 LUMIVO_STANDIN_LOG=$(winepath -w "$log" 2>/dev/null)
 export LUMIVO_STANDIN_LOG
 started=$SECONDS
-wine "$work/lumivo.exe" </dev/null >"$work/wine.log" 2>&1 &
-pid=$!
 playing_title="Lumivo - $path"
 idle_title="Lumivo - ${LUMIVO_WEB_HOST:-lumivo.example.org}"
 
 step="idle"
-main=$(find_window 300 '^Lumivo - ')
-[[ -n "$main" ]] || fail "the main window did not appear"
+start_lumivo
 expect_title "$idle_title"
-ours lumivo >/dev/null || fail "no lumivo.exe from $work is seen running"
 until_ok "$patience" focused_on "$main" || fail "the main window did not get the focus"
 snap
 
 step="open-dialog"
 file_menu Return
-dialog=$(find_window 100 '^Open$')
+dialog=$(find_window "$patience" '^Open$')
 [[ -n "$dialog" ]] || fail "File > Open... did not show a dialog named Open"
 until_ok "$patience" focused_on "$dialog" || fail "the open dialog did not get the focus"
-# The dialog puts the focus in its file name box as it finishes laying out.
-sleep 0.3
+# The dialog puts the focus in its file name box as it finishes laying out,
+# and lists the folder's files last.
+until_ok "$patience" painted "$dialog" || fail "the open dialog shows nothing"
 xdotool type --delay 20 "$path" 2>/dev/null
 xdotool keyup shift 2>/dev/null
 snap
@@ -209,10 +127,13 @@ until_ok "$patience" not xdotool search --onlyvisible --name '^Open$' >/dev/null
   fail "Return did not close the open dialog on the typed path"
 until_ok "$patience" grep -q '^drawn ' "$log" 2>/dev/null ||
   fail "the stand-in player did not draw within $((patience / 10)) s"
-grep -q '^window ' "$log" || fail "the stand-in drew without a window of its own for keys"
+# As a player does with -wid: a window of its own inside the one Lumivo
+# passed, which takes the keys and shows the picture.
 wid=$(grep '^cmdline .* -wid ' "$log" | sed -E 's/.* -wid ([0-9]+) .*/\1/')
-[[ "$(grep '^drawn ' "$log")" == "drawn $wid" ]] ||
-  fail "the stand-in's '$(grep '^drawn ' "$log")' is not the -wid $wid that Lumivo passed"
+own=$(sed -nE "s/^window ([0-9]+) in $wid\$/\1/p" "$log")
+[[ -n "$own" ]] || fail "the stand-in made no window inside the -wid $wid that Lumivo passed"
+[[ "$(grep '^drawn ' "$log")" == "drawn $own" ]] ||
+  fail "the stand-in's '$(grep '^drawn ' "$log")' is not its window $own inside Lumivo's"
 player_runs() { ours mplayer >/dev/null; }
 player_runs || fail "no mplayer.exe from $work is seen running"
 expect_title "$playing_title"
@@ -273,13 +194,7 @@ snap
 # Up wraps round from Open... to Exit, past the separator.
 step="exit"
 file_menu Up Return
-until_ok "$patience" not kill -0 "$pid" 2>/dev/null || fail "lumivo.exe still runs $((patience / 10)) s after File > Exit"
-wait "$pid"
-rc=$?
-pid=""
-[[ $rc -eq 0 ]] || fail "lumivo.exe exited with $rc"
-until_ok "$patience" not ours lumivo >/dev/null || fail "a lumivo.exe from $work is left: $(ours lumivo)"
-not ours mplayer >/dev/null || fail "an mplayer.exe from $work is left: $(ours mplayer)"
+lumivo_ended "File > Exit"
 
 # Nothing reached the player beyond the four key presses and the click.
 step="log"

@@ -9,7 +9,8 @@ report=$(mktemp --suffix=.xml)
 # back for the tests that run after this one.
 trap 'rm -f "$report"; wine "$reset" >/dev/null 2>&1' EXIT
 wine explorer /desktop=lumivo-small,500x300 "$exe" --gtest_filter="$filter" --gtest_output="xml:$(winepath -w "$report")"
-for _ in $(seq 50); do [ -s "$report" ] && break; sleep 0.2; done
+# The report may come after explorer has returned; it is whole once closed.
+for _ in $(seq 600); do grep -q '</testsuites>' "$report" 2>/dev/null && break; sleep 0.1; done
 cat "$report"
 grep -q 'tests="1"' "$report" && grep -q 'failures="0"' "$report" && grep -q 'skipped="0"' "$report" \
   && ! grep -q '<skipped' "$report"

@@ -20,6 +20,15 @@ constexpr int kCycles = 200;
 constexpr DWORD kHandleSlack = 2;
 constexpr size_t kPrivateSlack = 2u << 20;
 
+// The boxes shown and the player's log, for a cycle that went wrong.
+std::string WhatWasSeen(const winetest::DialogCatcher& boxes, const std::wstring& log) {
+  std::string seen = std::to_string(boxes.Boxes().size()) + " boxes";
+  for (const winetest::CaughtBox& box : boxes.Boxes()) seen += "; \"" + Narrow(box.text) + "\"";
+  seen += "; player log:";
+  for (const std::string& line : ReadLines(log)) seen += "\n  " + line;
+  return seen;
+}
+
 TEST(EnduranceTest, TwoHundredCyclesGiveBackWhatTheyTake) {
   LiveForm live;
   ASSERT_NE(live.Hwnd(), nullptr);
@@ -39,14 +48,14 @@ TEST(EnduranceTest, TwoHundredCyclesGiveBackWhatTheyTake) {
   for (int cycle = 1; cycle <= kCycles; ++cycle) {
     DeleteFileW(log.c_str());
     TPlayFormTestAccess::Open(form, file);
-    ASSERT_TRUE(PlayerProcess) << "cycle " << cycle;
+    ASSERT_TRUE(PlayerProcess) << "cycle " << cycle << ": " << WhatWasSeen(noBoxes, log);
     // Keys go to the player's own window once it has one.
-    ASSERT_TRUE(WaitForLogLine(log, "window ")) << "cycle " << cycle;
+    ASSERT_TRUE(WaitForLogLine(log, "window ", 30000)) << "cycle " << cycle << ": " << WhatWasSeen(noBoxes, log);
     form.PauseMenuItem.Click();
     form.ForwardMenuItem.Click();
     form.BackwardMenuItem.Click();
     form.PauseMenuItem.Click();
-    ASSERT_EQ(KeyLines(log).size(), 12u) << "cycle " << cycle;
+    ASSERT_EQ(KeyLines(log).size(), 12u) << "cycle " << cycle << ": " << WhatWasSeen(noBoxes, log);
     form.StopMenuItem.Click();
     ASSERT_FALSE(PlayerProcess);
     ASSERT_TRUE(WaitNoOwnPlayers()) << "cycle " << cycle;

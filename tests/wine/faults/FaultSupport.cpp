@@ -1,6 +1,7 @@
 #include "FaultSupport.h"
 
 #include <psapi.h>
+#include <tlhelp32.h>
 #include <winternl.h>
 
 #include <vector>
@@ -106,6 +107,50 @@ bool WaitForLogLine(const std::wstring& log, const std::string& prefix, uint32_t
   return PumpUntil([&] { return CountLogLines(log, prefix) > 0; }, timeout_ms);
 }
 
+std::vector<DWORD> PlayersOf(DWORD parent) {
+  std::vector<DWORD> found;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return found;
+  PROCESSENTRY32W entry = {};
+  entry.dwSize = sizeof entry;
+  for (BOOL ok = Process32FirstW(snapshot, &entry); ok; ok = Process32NextW(snapshot, &entry)) {
+    if (entry.th32ParentProcessID == parent && _wcsicmp(entry.szExeFile, L"mplayer.exe") == 0) {
+      found.push_back(entry.th32ProcessID);
+    }
+  }
+  CloseHandle(snapshot);
+  return found;
+}
+
+namespace {
+
+struct Search {
+  DWORD pid;
+  const wchar_t* className;
+  HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND hwnd, LPARAM param) {
+  auto* s = reinterpret_cast<Search*>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(hwnd, &owner);
+  wchar_t name[64] = {};
+  GetClassNameW(hwnd, name, 64);
+  if (owner == s->pid && IsWindowVisible(hwnd) && std::wstring(name) == s->className) {
+    s->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+HWND FindWindowOf(DWORD pid, const wchar_t* className) {
+  Search search{pid, className, nullptr};
+  EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 bool WaitNoOwnPlayers(uint32_t timeout_ms) {
   return PumpUntil([] { return lumivo::testing::CountOwnPlayerProcesses() == 0; }, timeout_ms);
 }
@@ -117,6 +162,29 @@ std::wstring CaptionOf(HWND hwnd) {
 }
 
 std::wstring IdleCaption() { return std::wstring(L"Lumivo - ") + kWebHost; }
+
+PlayerWatchdog::PlayerWatchdog(uint32_t ms)
+    : ms_(ms), stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr)), thread_(CreateThread(nullptr, 0, Watch, this, 0, nullptr)) {}
+
+PlayerWatchdog::~PlayerWatchdog() {
+  SetEvent(stop_);
+  WaitForSingleObject(thread_, INFINITE);
+  CloseHandle(thread_);
+  CloseHandle(stop_);
+}
+
+DWORD WINAPI PlayerWatchdog::Watch(void* self) {
+  auto* watchdog = static_cast<PlayerWatchdog*>(self);
+  if (WaitForSingleObject(watchdog->stop_, watchdog->ms_) != WAIT_TIMEOUT) return 0;
+  watchdog->fired_ = true;
+  for (DWORD pid : PlayersOf(GetCurrentProcessId())) {
+    if (HANDLE player = OpenProcess(PROCESS_TERMINATE, FALSE, pid)) {
+      TerminateProcess(player, 1);
+      CloseHandle(player);
+    }
+  }
+  return 0;
+}
 
 LiveForm::LiveForm() : form_(std::make_unique<TPlayForm>()) {
   PlayForm = form_.get();

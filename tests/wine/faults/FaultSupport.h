@@ -3,10 +3,12 @@
 #pragma once
 #include <windows.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "PlayForms.h"
 
@@ -24,12 +26,41 @@ size_t CountLogLines(const std::wstring& log, const std::string& prefix);
 // Polls until no mplayer.exe that we started runs any more.
 bool WaitNoOwnPlayers(uint32_t timeout_ms = 10000);
 
+// Running mplayer.exe processes that `parent` started.
+std::vector<DWORD> PlayersOf(DWORD parent);
+
+// A visible top-level window of that process and class; none if it has none.
+HWND FindWindowOf(DWORD pid, const wchar_t* className);
+
 // Deletes a folder and all in it, names of any length included (the C++
 // library's remove_all stops at MAX_PATH here).
 void RemoveTree(const std::wstring& dir);
 
 std::wstring CaptionOf(HWND hwnd);
 std::wstring IdleCaption();
+
+// Ends every mplayer.exe this process started once `ms` have passed, unless
+// it is gone first: a call that would wait on a stuck player for ever then
+// returns, and the test fails instead of hanging. A plain system thread:
+// it gives back every handle it took before its destructor returns, which
+// std::thread here does not always do (the handle counts would see it).
+class PlayerWatchdog {
+ public:
+  explicit PlayerWatchdog(uint32_t ms);
+  ~PlayerWatchdog();
+  PlayerWatchdog(const PlayerWatchdog&) = delete;
+  PlayerWatchdog& operator=(const PlayerWatchdog&) = delete;
+
+  bool Fired() const { return fired_; }
+
+ private:
+  static DWORD WINAPI Watch(void* self);
+
+  uint32_t ms_;
+  HANDLE stop_;
+  std::atomic<bool> fired_{false};
+  HANDLE thread_;
+};
 
 // A main window made and shown as the program makes it, on this thread.
 // Destroyed with the object unless the user already closed it.

@@ -1,15 +1,19 @@
-// Faults and bad input, one row each, all through the real Open command and
-// its dialog: what the user sees, and that no row crashes, hangs, leaves a
-// player running or a handle open.
+// Faults and bad input, one row each, on a real main window and mostly
+// through the Open command and its dialog: what the user sees, and that no
+// row crashes, hangs, leaves a player running or a handle open.
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "DialogCatcher.h"
 #include "FaultSupport.h"
+#include "KeyForward.h"
 #include "PlayFormFixture.h"
+#include "ProbeRun.h"
 #include "StandInSupport.h"
 #include "WindowRects.h"
 
@@ -25,6 +29,8 @@ using winetest::DialogCatcher;
 constexpr wchar_t kReinstall[] = L"Player error, please reinstall this software.";
 constexpr wchar_t kUnknownFormat[] = L"Failed to open this file, unknown format or damaged.";
 constexpr char kSizes[] = "write ID_VIDEO_WIDTH=320\\nID_VIDEO_HEIGHT=240\\n";
+// What a loaded machine may add to a time limit of the product's.
+constexpr ULONGLONG kLoadSlackMs = 15000;
 
 // One run of a row.
 struct Run {
@@ -32,9 +38,11 @@ struct Run {
   HWND hwnd;
   std::wstring dir;  // the run's own folder, with its trailing backslash
   std::wstring log;
-  std::wstring file;  // typed into the open dialog
+  std::wstring file;  // the name given to the open dialog
   // Files chosen in the open dialog during the run.
   int chosen = 0;
+  ULONGLONG openTook = 0;  // the first open, dialog included
+  std::unique_ptr<PlayerWatchdog> watchdog;  // over that open, when a row arms one
 };
 
 // Which player runs the open started, as the stand-in logged them.
@@ -179,10 +187,21 @@ void PlayerWindowGoes(Run& run) {
   ASSERT_NE(known, nullptr);
   ASSERT_TRUE(WaitForLogLine(run.log, "window destroyed", 20000));
   EXPECT_FALSE(IsWindow(known));
-  // Later keys go to the dead handle and are lost quietly.
+  // The dead handle is let go; the player has no other window, so later
+  // keys are lost quietly.
   CommandsShowNothing(run, 3);
-  EXPECT_EQ(PlayerWindow, known);
+  EXPECT_EQ(PlayerWindow, nullptr);
   EXPECT_EQ(CountOwnPlayerProcesses(), 1);
+}
+
+// Chooses the file in the open dialog; nothing else may show.
+void OpenWithNoBox(Run& run, const std::wstring& file) {
+  DialogCatcher catcher;
+  catcher.ExpectOpenDialog(file);
+  ++run.chosen;
+  run.form.OpenMenuItem.Click();
+  EXPECT_TRUE(catcher.Problems().empty()) << ::testing::PrintToString(catcher.Problems());
+  EXPECT_EQ(catcher.Boxes().size(), 1u);
 }
 
 void OpenAgainWhilePlaying(Run& run) {
@@ -190,20 +209,110 @@ void OpenAgainWhilePlaying(Run& run) {
   HANDLE first = OpenProcess(SYNCHRONIZE, FALSE, firstId);
   ASSERT_NE(first, nullptr);
   const std::wstring second = Script(run, L"second.flv", {"write ID_VIDEO_WIDTH=640\\nID_VIDEO_HEIGHT=360\\n"});
-  {
-    DialogCatcher catcher;
-    catcher.ExpectOpenDialog(second);
-    ++run.chosen;
-    run.form.OpenMenuItem.Click();
-    EXPECT_TRUE(catcher.Problems().empty()) << ::testing::PrintToString(catcher.Problems());
-    EXPECT_EQ(catcher.Boxes().size(), 1u);
-  }
+  OpenWithNoBox(run, second);
   EXPECT_EQ(WaitForSingleObject(first, 10000), WAIT_OBJECT_0);
   CloseHandle(first);
   ASSERT_TRUE(PlayerProcess);
   EXPECT_NE(PlayerProcessInfo.dwProcessId, firstId);
   EXPECT_EQ(CaptionOf(run.hwnd), L"Lumivo - " + second);
   EXPECT_TRUE(PumpUntil([] { return CountOwnPlayerProcesses() == 1; }, 10000));
+}
+
+// Sends the window a message from another thread, the way the system asks
+// whether a window still answers, and notes when the answer came.
+class Asker {
+ public:
+  // Returns as the other thread starts to ask; this thread has not answered
+  // yet, as it looks at no message meanwhile.
+  explicit Asker(HWND hwnd)
+      : hwnd_(hwnd),
+        asking_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+        thread_(CreateThread(nullptr, 0, Ask, this, 0, nullptr)) {
+    WaitForSingleObject(asking_, 30000);
+  }
+  ~Asker() {
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+    CloseHandle(asking_);
+  }
+  Asker(const Asker&) = delete;
+  Asker& operator=(const Asker&) = delete;
+
+  // Pumps this thread's messages until the answer is in.
+  bool Answered() {
+    PumpUntil([this] { return done_.load(); }, 30000);
+    return answered_;
+  }
+  ULONGLONG At() const { return at_; }
+
+ private:
+  static DWORD WINAPI Ask(void* self) {
+    auto* asker = static_cast<Asker*>(self);
+    SetEvent(asker->asking_);
+    DWORD_PTR result = 0;
+    asker->answered_ = SendMessageTimeoutW(asker->hwnd_, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result) != 0;
+    asker->at_ = GetTickCount64();
+    asker->done_ = true;
+    return 0;
+  }
+
+  HWND hwnd_;
+  HANDLE asking_;
+  std::atomic<bool> answered_{false}, done_{false};
+  std::atomic<ULONGLONG> at_{0};
+  HANDLE thread_;
+};
+
+void KeysGiveUpOnAHungPlayer(Run& run) {
+  ASSERT_TRUE(WaitForLogLine(run.log, "stopped pumping"));
+  HANDLE player = OpenProcess(SYNCHRONIZE, FALSE, PlayerProcessInfo.dwProcessId);
+  ASSERT_NE(player, nullptr);
+  {
+    PlayerWatchdog watchdog(30000);
+    bool first = true;
+    for (tk::MenuItem* item : {&run.form.PauseMenuItem, &run.form.ForwardMenuItem}) {
+      Asker asker(run.hwnd);
+      const ULONGLONG start = GetTickCount64();
+      item->Click();
+      const ULONGLONG returned = GetTickCount64();
+      // One message waits out its limit at most; the rest of the key is
+      // dropped rather than waiting out theirs too.
+      EXPECT_LT(returned - start, 2 * kKeyMessageTimeLimitMs) << Narrow(item->Caption());
+      EXPECT_TRUE(asker.Answered());
+      // Wine gives up on a player silent for 5 s at once, so only the first
+      // key is sure to wait, and the window must answer meanwhile.
+      if (first) {
+        EXPECT_GE(asker.At(), start);
+        EXPECT_LE(asker.At(), returned) << "the window did not answer while the key waited";
+      }
+      first = false;
+    }
+    EXPECT_FALSE(watchdog.Fired()) << "a key waited on the hung player for ever";
+  }
+  EXPECT_TRUE(KeyLines(run.log).empty());
+  EXPECT_TRUE(PlayerProcess);
+  run.form.StopMenuItem.Click();
+  EXPECT_EQ(WaitForSingleObject(player, 10000), WAIT_OBJECT_0);
+  CloseHandle(player);
+  // Ended by Stop: the stand-in logs its own end only once its host is gone.
+  EXPECT_TRUE(IsWindow(run.hwnd));
+  EXPECT_EQ(CountLogLines(run.log, "exit 0 target window gone"), 0u);
+}
+
+void TheProbeWasEndedAndASecondOpenPlays(Run& run) {
+  EXPECT_FALSE(run.watchdog->Fired()) << "the probe waited on its player for ever";
+  run.watchdog.reset();
+  // The message came once the time limit was out: Lumivo ended the run, the
+  // stand-in never logged an end of its own.
+  EXPECT_GE(run.openTook, kProbeTimeLimitMs);
+  EXPECT_LT(run.openTook, kProbeTimeLimitMs + kLoadSlackMs);
+  EXPECT_EQ(CountLogLines(run.log, "exit "), 0u);
+
+  const std::wstring second = Script(run, L"second.flv", {kSizes});
+  OpenWithNoBox(run, second);
+  EXPECT_TRUE(PlayerProcess);
+  EXPECT_EQ(CaptionOf(run.hwnd), L"Lumivo - " + second);
+  EXPECT_EQ(run.form.PauseMenuItem.Caption(), L"Pause");
 }
 
 void StopTwice(Run& run) {
@@ -272,6 +381,13 @@ void FiftyMegabytes(Run& r) {
   r.file = Script(r, L"clip.flv", {kSizes, "repeat 819200 " + line});
 }
 
+// An identify run that would sleep for ten minutes. Were the probe to wait
+// for it, the watchdog ends it long before, and the row fails on the time.
+void ProbeThatNeverEnds(Run& r) {
+  r.file = Script(r, L"clip.flv", {"sleep 600000"});
+  r.watchdog = std::make_unique<PlayerWatchdog>(kProbeTimeLimitMs + 3 * kLoadSlackMs);
+}
+
 void NonAsciiName(Run& r) { r.file = Script(r, L"vid\u00e9o \u00fc\u00df \u65e5\u672c \u0416\u20ac.flv", {kSizes}); }
 
 void LongPath(Run& r) {
@@ -307,6 +423,10 @@ const std::vector<Row>& Rows() {
       {"PlayerNeverMakesAWindow", Via::Dialog, Clip({kSizes, "play nowindow"}), {}, Ran::Play, PlayerHasNoWindow},
       {"PlayerWindowDestroyedDuringPlayback", Via::Dialog, Clip({kSizes, "play destroywindow 2500"}), {}, Ran::Play,
        PlayerWindowGoes},
+      {"PlayerStopsPumping", Via::Dialog, Clip({kSizes, "play stoppumping 500"}), {}, Ran::Play,
+       KeysGiveUpOnAHungPlayer},
+      {"ProbeNeverEnds", Via::Dialog, ProbeThatNeverEnds, {kUnknownFormatBox}, Ran::ProbeOnly,
+       TheProbeWasEndedAndASecondOpenPlays},
       {"NameWithCharactersAbove128", Via::Dialog, NonAsciiName, {}, Ran::Play, ThePlayerGotTheWholeName},
       // Wine's open dialog overruns its own MAX_PATH buffers on a name this
       // long and dies, so the name goes to the open flow directly.
@@ -364,7 +484,7 @@ void RunRow(const Row& row, const std::wstring& dir, int& chosen) {
   LiveForm live;
   ASSERT_NE(live.Hwnd(), nullptr);
   ASSERT_TRUE(CreateDirectoryW(dir.c_str(), nullptr));
-  Run run{live.Form(), live.Hwnd(), dir, dir + L"player.log", std::wstring(), 0};
+  Run run{live.Form(), live.Hwnd(), dir, dir + L"player.log", std::wstring(), 0, 0, nullptr};
   ScopedEnv env(L"LUMIVO_STANDIN_LOG", run.log);
   // Put back what a row changes: AppDir, and the current folder, which the
   // open dialog moves into the row's folder.
@@ -397,12 +517,14 @@ void RunRow(const Row& row, const std::wstring& dir, int& chosen) {
     DialogCatcher catcher;
     if (row.via == Via::Dialog) catcher.ExpectOpenDialog(run.file);
     for (size_t i = 0; i < row.boxes.size(); ++i) catcher.Expect(Answer::Ok);
+    const ULONGLONG start = GetTickCount64();
     if (row.via == Via::Dialog) {
       ++run.chosen;
       run.form.OpenMenuItem.Click();
     } else {
       TPlayFormTestAccess::Open(run.form, run.file);
     }
+    run.openTook = GetTickCount64() - start;
     EXPECT_TRUE(catcher.Problems().empty()) << ::testing::PrintToString(catcher.Problems());
     ExpectBoxes(catcher.Boxes(), row.boxes, row.via);
   }

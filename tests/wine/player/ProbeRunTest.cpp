@@ -88,6 +88,32 @@ TEST(ProbeRun, LargeOutputIsReadWhole) {
   EXPECT_EQ(r.height, 1080);
 }
 
+TEST(ProbeRun, AFullReadNeverWaitsForBytesNotYetWritten) {
+  // Exactly one full read waiting, then a player that writes nothing more:
+  // a drain that waited for more would sit in the read past the time limit.
+  TempDir temp;
+  const std::wstring script = temp.File(L"clip.flv");
+  WriteScript(script, {"repeat 1024 ID_X=1234\\n", "sleep 60000"});
+  ProbeOutput output;
+  uint32_t code = 0;
+  EXPECT_EQ(RunProbeProcess(BuildProbeCommandLine(BinDir(), script), output, code, 1500), ProbeRunOutcome::TimedOut);
+  EXPECT_EQ(output.Bytes().size(), ProbeOutput::kMaxRead);
+}
+
+TEST(ProbeRun, LinesDecodeEachByteInTheAnsiCodePageOnce) {
+  std::string bytes;
+  for (int b = 1; b < 256; ++b) bytes += static_cast<char>(b);
+  bytes += "\r\nID_VIDEO_WIDTH=640\n\rtail \xE9";
+  ProbeOutput output;
+  output.AddRead(bytes.data(), bytes.size());
+  const std::vector<std::wstring> lines = DecodeProbeLines(output).ToVector();
+  EXPECT_EQ(lines, ProbeLinesFromText(DecodeAnsi(output.Bytes())));
+  // Bytes 1 to 32, the CR and LF among them, are trimmed; LF CR is two breaks.
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1], L"ID_VIDEO_WIDTH=640");
+  EXPECT_EQ(lines[2], L"");
+}
+
 TEST(ProbeRun, OutputJustBeforeTheEndIsKept) {
   for (int i = 0; i < 5; ++i) {
     const ProbeResult r = RunScript({"sleep 50", "write ID_VIDEO_WIDTH=720\\nID_VIDEO_HEIGHT=576"});

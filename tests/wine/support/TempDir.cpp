@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "StandInFiles.h"
+
 namespace winetest {
 
 namespace {
@@ -19,8 +21,6 @@ std::wstring Widen(const std::string& text) {
 }  // namespace
 
 TempDir::TempDir() {
-  wchar_t base[MAX_PATH + 1] = {};
-  if (!GetTempPathW(MAX_PATH + 1, base)) return;
   std::wstring name = L"lumivo";
   if (const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info()) {
     name += L"-" + Widen(test->test_suite_name()) + L"." + Widen(test->name());
@@ -29,10 +29,7 @@ TempDir::TempDir() {
     if (c == L'/' || c == L'\\' || c == L':') c = L'_';
   }
   name += L"-" + std::to_wstring(GetCurrentProcessId());
-  std::error_code error;
-  const std::filesystem::path dir = std::filesystem::path(base) / name;
-  std::filesystem::remove_all(dir, error);
-  if (std::filesystem::create_directories(dir, error)) path_ = dir.wstring();
+  path_ = MakeEmptyTempDir(name);
 }
 
 TempDir::~TempDir() {

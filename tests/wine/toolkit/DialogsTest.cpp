@@ -66,21 +66,22 @@ TEST_F(OpenDialogTest, ReturnsTheChosenFileAndShowsTheFilter) {
   EXPECT_TRUE(catcher.Problems().empty());
 }
 
-TEST_F(OpenDialogTest, ReturnsATypedNameThatDoesNotExistAsTyped) {
-  DialogCatcher catcher;
-  catcher.ExpectOpenDialog(dir.File(L"missing"));
-  EXPECT_TRUE(dialog.Execute(Hwnd()));
-  EXPECT_EQ(dialog.FileName, dir.File(L"missing"));
-  EXPECT_TRUE(catcher.Problems().empty());
-}
-
-TEST_F(OpenDialogTest, AddsTheExtensionToATypedNameWhenThatFileExists) {
+TEST_F(OpenDialogTest, ReturnsATypedNameAsTypedOrWithTheExtensionWhenThatFileExists) {
   ASSERT_TRUE(dir.Write(L"other.f4v", "F4V"));
-  DialogCatcher catcher;
-  catcher.ExpectOpenDialog(dir.File(L"other"));
-  EXPECT_TRUE(dialog.Execute(Hwnd()));
-  EXPECT_EQ(dialog.FileName, dir.File(L"other.f4v"));
-  EXPECT_TRUE(catcher.Problems().empty());
+  const struct {
+    const wchar_t* typed;
+    const wchar_t* returned;
+  } cases[] = {
+      {L"missing", L"missing"},
+      {L"other", L"other.f4v"},
+  };
+  for (const auto& c : cases) {
+    DialogCatcher catcher;
+    catcher.ExpectOpenDialog(dir.File(c.typed));
+    EXPECT_TRUE(dialog.Execute(Hwnd())) << "typed: " << c.typed;
+    EXPECT_EQ(dialog.FileName, dir.File(c.returned));
+    EXPECT_TRUE(catcher.Problems().empty()) << "typed: " << c.typed;
+  }
 }
 
 TEST_F(OpenDialogTest, CancelReturnsFalseAndKeepsTheFileName) {

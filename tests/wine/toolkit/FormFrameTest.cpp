@@ -15,7 +15,7 @@ struct FrameCase {
   bool menu_off;
 };
 
-class FrameChange : public FormTest, public testing::WithParamInterface<FrameCase> {};
+using FrameChange = FormCaseTest<FrameCase>;
 
 TEST_P(FrameChange, KeepsWindowAndOuterRectangleAndGivesTheClientBack) {
   const FrameCase& c = GetParam();
@@ -59,7 +59,7 @@ TEST_P(FrameChange, KeepsWindowAndOuterRectangleAndGivesTheClientBack) {
 INSTANTIATE_TEST_SUITE_P(Changes, FrameChange,
                          testing::Values(FrameCase{"BorderOff", true, false}, FrameCase{"MenuOff", false, true},
                                          FrameCase{"BothOff", true, true}),
-                         [](const testing::TestParamInfo<FrameCase>& info) { return info.param.name; });
+                         RowName());
 
 TEST_F(FormTest, SettingTheCurrentBorderStyleOrMenuChangesNothing) {
   const Bounds outer = Outer();

@@ -19,7 +19,7 @@ struct ClientCase {
   int value;
 };
 
-class ClientSize : public FormTest, public testing::WithParamInterface<ClientCase> {};
+using ClientSize = FormCaseTest<ClientCase>;
 
 TEST_P(ClientSize, KeepsTopLeftAndResizesFromInsideTheSetter) {
   const ClientCase& c = GetParam();
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Sides, ClientSize,
                          testing::Values(ClientCase{"Wider", Side::Width, 800}, ClientCase{"Narrower", Side::Width, 500},
                                          ClientCase{"Taller", Side::Height, 480},
                                          ClientCase{"Lower", Side::Height, 200}),
-                         [](const testing::TestParamInfo<ClientCase>& info) { return info.param.name; });
+                         RowName());
 
 TEST_F(FormTest, SettingTheCurrentClientSizeChangesAndRaisesNothing) {
   const Bounds outer = Outer();

@@ -23,7 +23,7 @@ struct KeyCase {
   const wchar_t* clicked;  // caption of the item run, or null: the key reaches OnKeyDown
 };
 
-class KeyPress : public FormTest, public testing::WithParamInterface<KeyCase> {};
+using KeyPress = FormCaseTest<KeyCase>;
 
 TEST_P(KeyPress, RunsTheMenuShortcutOnlyWhileTheMenuIsAttached) {
   const KeyCase& c = GetParam();
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"Escape", true, {}, VK_ESCAPE, nullptr},
                     KeyCase{"CtrlODetached", false, {VK_CONTROL}, 'O', nullptr},
                     KeyCase{"FDetached", false, {}, 'F', nullptr}),
-    [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
+    RowName());
 
 TEST_F(FormTest, AltF4ReachesTheKeyHandlerAndThenClosesTheWindow) {
   int closed = 0;
@@ -85,7 +85,7 @@ struct ClickCase {
   int clicks;
 };
 
-class Clicks : public FormTest, public testing::WithParamInterface<ClickCase> {};
+using Clicks = FormCaseTest<ClickCase>;
 
 TEST_P(Clicks, CountPressAndReleaseInsideTheClientArea) {
   int clicks = 0;
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Sequences, Clicks,
                                          ClickCase{"TwoSingles", {Down, Up, Down, Up}, 2},
                                          ClickCase{"ReleaseOnly", {Up}, 0},
                                          ClickCase{"ReleasedOutside", {Down, UpOutside}, 0}),
-                         [](const testing::TestParamInfo<ClickCase>& info) { return info.param.name; });
+                         RowName());
 
 TEST_F(FormTest, WindowClassTellsDoubleClicksApart) {
   EXPECT_NE(GetClassLongW(Hwnd(), GCL_STYLE) & CS_DBLCLKS, 0u);

@@ -87,7 +87,7 @@ struct ColorCase {
   COLORREF painted;
 };
 
-class FormColor : public FormTest, public testing::WithParamInterface<ColorCase> {};
+using FormColor = FormCaseTest<ColorCase>;
 
 TEST_P(FormColor, BackgroundIsPaintedInTheFormsColour) {
   form.SetColor(GetParam().color);
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Colours, FormColor,
                                          ColorCase{"Orange", RGB(250, 120, 10), RGB(250, 120, 10)},
                                          ColorCase{"WindowText", tk::kSystemColorFlag | COLOR_WINDOWTEXT,
                                                    GetSysColor(COLOR_WINDOWTEXT)}),
-                         [](const testing::TestParamInfo<ColorCase>& info) { return info.param.name; });
+                         RowName());
 
 TEST_F(FormTest, StartsWithTheButtonFaceColourAndASizeableFrame) {
   EXPECT_EQ(form.GetColor(), tk::clBtnFace);

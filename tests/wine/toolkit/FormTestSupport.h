@@ -78,6 +78,18 @@ class FormTest : public testing::Test {
   std::vector<Key> keys;
 };
 
+// A FormTest run once for each row of a table of Case, each row named by
+// its `name`: INSTANTIATE_TEST_SUITE_P(..., testing::Values(...), RowName()).
+template <class Case>
+class FormCaseTest : public FormTest, public testing::WithParamInterface<Case> {};
+
+struct RowName {
+  template <class Case>
+  std::string operator()(const testing::TestParamInfo<Case>& info) const {
+    return info.param.name;
+  }
+};
+
 // Holds keys down in this thread's keyboard state, as GetKeyState sees them.
 class HeldKeys {
  public:

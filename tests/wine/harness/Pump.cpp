@@ -17,14 +17,15 @@ void DispatchWaiting() {
 
 }  // namespace
 
-bool PumpUntil(const std::function<bool()>& done, uint32_t timeout_ms) {
+bool PumpUntil(const std::function<bool()>& done, uint32_t timeout_ms, uint32_t poll_ms) {
   const uint64_t end = GetTickCount64() + timeout_ms;
   for (;;) {
     DispatchWaiting();
     if (done && done()) return true;
     const uint64_t now = GetTickCount64();
     if (now >= end) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now < 10 ? end - now : 10), QS_ALLINPUT);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now < poll_ms ? end - now : poll_ms),
+                              QS_ALLINPUT);
   }
 }
 
