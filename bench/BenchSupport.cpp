@@ -4,9 +4,18 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 
 namespace bench {
+
+namespace {
+std::string selected;
+}  // namespace
+
+void SelectGroups(const std::string& commaList) { selected = "," + commaList + ","; }
+
+bool Wanted(const char* group) {
+  return selected.empty() || selected.find("," + std::string(group) + ",") != std::string::npos;
+}
 
 double NowMs() {
   static const double frequency = [] {
@@ -34,6 +43,17 @@ std::string Format(const char* format, double value) {
 }
 }  // namespace
 
+Figure Failed(const std::string& what, const std::string& why) {
+  Figure figure{what, "failed: " + why, "", "", "", true};
+  return figure;
+}
+
+Figure Compared(const std::string& what, const std::string& lumivo, const std::string& floor, double ratio,
+                double most) {
+  const bool held = ratio <= most;
+  return {what, lumivo, floor, Times(ratio), Format("at most %.2f x: ", most) + (held ? "held" : "NOT HELD"), !held};
+}
+
 std::string Ms(double ms) { return ms < 10 ? Format("%.3f ms", ms) : Format("%.1f ms", ms); }
 std::string Bytes(double bytes) {
   return bytes >= 1 << 20 ? Format("%.2f MiB", bytes / (1 << 20)) : Format("%.1f KiB", bytes / 1024);
@@ -41,60 +61,59 @@ std::string Bytes(double bytes) {
 std::string Times(double ratio) { return Format("%.2f x", ratio); }
 std::string Percent(double ratio) { return Format("%.2f %%", ratio * 100); }
 
-std::wstring BinDir() {
-  wchar_t self[MAX_PATH * 4];
-  const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH * 4);
-  std::wstring dir(self, n);
-  dir.resize(dir.find_last_of(L'\\') + 1);
-  return dir;
-}
-
 std::wstring ScratchDir() {
-  wchar_t base[MAX_PATH + 1] = {};
-  GetTempPathW(MAX_PATH + 1, base);
-  const std::filesystem::path dir =
-      std::filesystem::path(base) / (L"lumivo-bench-" + std::to_wstring(GetCurrentProcessId()));
-  std::error_code error;
-  std::filesystem::remove_all(dir, error);
-  std::filesystem::create_directories(dir, error);
-  return dir.wstring() + L"\\";
+  return winetest::MakeEmptyTempDir(L"lumivo-bench-" + std::to_wstring(GetCurrentProcessId())) + L"\\";
 }
 
-bool WriteScript(const std::wstring& path, const std::vector<std::string>& directives) {
-  std::string text = "#lumivo-standin-script\n";
-  for (const std::string& line : directives) text += line + "\n";
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  const bool ok =
-      WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) && written == text.size();
-  CloseHandle(file);
-  return ok;
+bool CopyInto(const std::wstring& from, const std::wstring& to) { return CopyFileW(from.c_str(), to.c_str(), FALSE); }
+
+double FileSize(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data = {};
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+  return static_cast<double>((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
 }
 
 namespace {
+
 struct Search {
   DWORD pid;
   const wchar_t* className;
   HWND found;
 };
+
+// Named CALLBACK functions: 32-bit Windows wants stdcall here.
+BOOL CALLBACK MatchChild(HWND hwnd, LPARAM param) {
+  auto* s = reinterpret_cast<Search*>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(hwnd, &owner);
+  if (owner != s->pid) return TRUE;
+  s->found = hwnd;
+  return FALSE;
+}
+
+BOOL CALLBACK MatchTopLevel(HWND hwnd, LPARAM param) {
+  auto* s = reinterpret_cast<Search*>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(hwnd, &owner);
+  if (owner != s->pid || !IsWindowVisible(hwnd)) return TRUE;
+  wchar_t name[64] = {};
+  GetClassNameW(hwnd, name, 64);
+  if (s->className && std::wstring(name) != s->className) return TRUE;
+  s->found = hwnd;
+  return FALSE;
+}
+
 }  // namespace
+
+HWND ChildWindowOf(HWND host, DWORD pid) {
+  Search search{pid, nullptr, nullptr};
+  if (host && pid) EnumChildWindows(host, MatchChild, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
 
 HWND FindWindowOf(DWORD pid, const wchar_t* className) {
   Search search{pid, className, nullptr};
-  EnumWindows(
-      [](HWND hwnd, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(hwnd, &owner);
-        if (owner != s->pid || !IsWindowVisible(hwnd)) return TRUE;
-        wchar_t name[64] = {};
-        GetClassNameW(hwnd, name, 64);
-        if (s->className && std::wstring(name) != s->className) return TRUE;
-        s->found = hwnd;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
@@ -105,6 +124,83 @@ size_t PrivateBytesOf(HANDLE process) {
     return 0;
   }
   return counters.PrivateUsage != 0 ? counters.PrivateUsage : counters.PagefileUsage;
+}
+
+namespace {
+
+// A process started as the probe starts the player, its output in a pipe.
+struct Piped {
+  HANDLE readEnd = nullptr;
+  PROCESS_INFORMATION info = {};
+  bool started = false;
+};
+
+Piped StartPiped(const std::wstring& commandLine) {
+  Piped run;
+  SECURITY_ATTRIBUTES inherit = {};
+  inherit.nLength = sizeof inherit;
+  inherit.bInheritHandle = TRUE;
+  HANDLE writeEnd = nullptr;
+  if (!CreatePipe(&run.readEnd, &writeEnd, &inherit, 0)) return run;
+  SetHandleInformation(run.readEnd, HANDLE_FLAG_INHERIT, 0);
+  std::wstring command = commandLine;
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_HIDE;
+  startup.hStdOutput = writeEnd;
+  startup.hStdError = writeEnd;
+  run.started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, NORMAL_PRIORITY_CLASS, nullptr, nullptr,
+                               &startup, &run.info);
+  CloseHandle(writeEnd);
+  return run;
+}
+
+void EndPiped(Piped& run) {
+  if (run.started) {
+    WaitForSingleObject(run.info.hProcess, INFINITE);
+    CloseHandle(run.info.hThread);
+    CloseHandle(run.info.hProcess);
+  }
+  if (run.readEnd) CloseHandle(run.readEnd);
+}
+
+}  // namespace
+
+double RunAndKeep(const std::wstring& commandLine, size_t readBytes, size_t keepBytes, size_t* bytesRead) {
+  char* kept = static_cast<char*>(VirtualAlloc(nullptr, keepBytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+  if (!kept) return -1;
+  const double begin = NowMs();
+  Piped run = StartPiped(commandLine);
+  size_t total = 0;
+  DWORD got = 0;
+  while (run.started && keepBytes - total >= readBytes &&
+         ReadFile(run.readEnd, kept + total, static_cast<DWORD>(readBytes), &got, nullptr) && got > 0) {
+    total += got;
+  }
+  EndPiped(run);
+  const double ms = NowMs() - begin;
+  VirtualFree(kept, 0, MEM_RELEASE);
+  if (bytesRead) *bytesRead = total;
+  return run.started ? ms : -1;
+}
+
+double RunAndRead(const std::wstring& commandLine, size_t* bytesRead, std::string* output, size_t readBytes) {
+  const double begin = NowMs();
+  Piped run = StartPiped(commandLine);
+  if (output) output->clear();
+  size_t total = 0;
+  static char buffer[1 << 16];
+  const DWORD size = static_cast<DWORD>(readBytes < sizeof buffer ? readBytes : sizeof buffer);
+  DWORD got = 0;
+  while (run.started && ReadFile(run.readEnd, buffer, size, &got, nullptr) && got > 0) {
+    total += got;
+    if (output) output->append(buffer, got);
+  }
+  EndPiped(run);
+  const double ms = NowMs() - begin;
+  if (bytesRead) *bytesRead = total;
+  return run.started ? ms : -1;
 }
 
 }  // namespace bench

@@ -1,57 +1,77 @@
-// Timing, figures and files shared by the benchmarks.
+// Timing, figures and processes shared by the benchmarks. Message pumping
+// and the stand-in's files come from the Wine tests' harness.
 #pragma once
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
+#include "Pump.h"
+#include "StandInFiles.h"
+
 namespace bench {
+
+using winetest::BinDir;
+using winetest::PumpUntil;
+using winetest::WriteScript;
+
+// Which groups of figures to measure: all, or those named by --only
+// (process, open, cpu, key, drain, real), for trying one change quickly.
+void SelectGroups(const std::string& commaList);
+bool Wanted(const char* group);
 
 // Milliseconds on the performance counter.
 double NowMs();
 double Median(std::vector<double> values);
 
+// How often a benchmark looks for what it waits for, while pumping messages.
+inline constexpr uint32_t kPollMs = 1;
+
 // One line of the table: what is measured, Lumivo's figure, its floor
-// measured in the same run, and how the two compare.
+// measured in the same run, how the two compare, and the bound the figure
+// is held to (empty: none), with whether it held.
 struct Figure {
   std::string what;
   std::string lumivo;
   std::string floor;
   std::string ratio;
+  std::string bound;
+  bool failed = false;
 };
+
+// A figure that could not be measured.
+Figure Failed(const std::string& what, const std::string& why);
+// Lumivo's ratio to its floor, held to at most `most` times.
+Figure Compared(const std::string& what, const std::string& lumivo, const std::string& floor, double ratio,
+                double most);
 
 std::string Ms(double ms);
 std::string Bytes(double bytes);
 std::string Times(double ratio);
 std::string Percent(double ratio);
 
-// This program's folder, with its trailing backslash; lumivo.exe, the
-// stand-in player and bare_window.exe lie beside it.
-std::wstring BinDir();
-// A folder of our own under %TEMP%, emptied first.
+// A folder of our own under %TEMP%, emptied first, with its trailing backslash.
 std::wstring ScratchDir();
-// A stand-in script: the header line, then one directive a line.
-bool WriteScript(const std::wstring& path, const std::vector<std::string>& directives);
+bool CopyInto(const std::wstring& from, const std::wstring& to);
+double FileSize(const std::wstring& path);
 
+// The first window inside host, at any depth, that belongs to process pid.
+HWND ChildWindowOf(HWND host, DWORD pid);
 // A visible top-level window of the process and class (any class when null).
 HWND FindWindowOf(DWORD pid, const wchar_t* className);
-// Dispatches this thread's messages until done() or the timeout; true if done.
-template <typename Done>
-bool PumpUntil(Done done, double timeoutMs) {
-  const double end = NowMs() + timeoutMs;
-  for (;;) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    if (done()) return true;
-    if (NowMs() >= end) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
-  }
-}
 
 // Private bytes committed by a process (Wine reports them as PagefileUsage).
 size_t PrivateBytesOf(HANDLE process);
+
+// Runs commandLine hidden with its output and errors in an inheritable pipe,
+// as the probe starts the player, and reads that pipe with plain blocking
+// reads of readBytes to its end. Gives the milliseconds from the pipe's
+// creation to the process's end (-1 when it did not start), how many bytes
+// it wrote and, when asked, the bytes themselves.
+double RunAndRead(const std::wstring& commandLine, size_t* bytesRead = nullptr, std::string* output = nullptr,
+                  size_t readBytes = 65536);
+// The same with reads of readBytes that keep what they read, one after the
+// other in a buffer of keepBytes made once beforehand, never copied.
+double RunAndKeep(const std::wstring& commandLine, size_t readBytes, size_t keepBytes, size_t* bytesRead);
 
 }  // namespace bench

@@ -1,18 +1,42 @@
 // The benchmarks; each gives its lines of the table.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "BenchSupport.h"
 
+namespace lumivo {
+class TPlayForm;
+}
+
 namespace bench {
 
-// lumivo.exe against bare_window.exe: start-up to a shown window, file
-// size, private memory once idle.
-std::vector<Figure> ProcessFigures();
+// lumivo.exe against bare_window.exe: start-up to a shown window, private
+// memory once idle; the size of lumivo.exe (and of the 32-bit one, when its
+// path is given) and what its icon costs.
+std::vector<Figure> ProcessFigures(const std::wstring& lumivo32);
 
 // Lumivo's own work around the player, in this process on a real main
-// window: the open path, CPU time while probing, a forwarded key, a 50 MB
-// probe output.
+// window: a whole open, CPU time while probing, a forwarded key, a 50 MB
+// probe output, and an open with the real player.
 std::vector<Figure> PlayerFigures();
+
+// An open with the real player (bin\benchplayer\mplayer.exe, when the build
+// had one): until its window is in the client area, against its own
+// identify run and its own start into a bare host (bare_host.exe).
+Figure RealPlayerFigure(lumivo::TPlayForm& form);
+
+// Shared by the player benchmarks.
+// Back to the idle window's 640x360 client area, painted.
+void MakeIdleWindow(lumivo::TPlayForm& form);
+// Stops playback and waits until the player process is really gone, so that
+// its end does not run into the next measurement.
+void StopAndWait(lumivo::TPlayForm& form);
+// Milliseconds from the start of the open flow to a window of the player
+// inside the main window's client area; -1 when none came.
+double OpenUntilPlayerWindow(lumivo::TPlayForm& form, const std::wstring& file, double patienceMs);
+// Milliseconds CreateProcessW takes to start commandLine as the play run is
+// started (no console, no standard handles); the process is then ended.
+double BareStart(const std::wstring& commandLine, const std::wstring& folder);
 
 }  // namespace bench

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "Benches.h"
@@ -22,8 +24,57 @@ class TPlayFormTestAccess {
 }  // namespace lumivo
 
 namespace bench {
-namespace {
+
 using lumivo::TPlayFormTestAccess;
+
+void StopAndWait(lumivo::TPlayForm& form) {
+  HANDLE player =
+      lumivo::PlayerProcess ? OpenProcess(SYNCHRONIZE, FALSE, lumivo::PlayerProcessInfo.dwProcessId) : nullptr;
+  TPlayFormTestAccess::Stop(form);
+  if (player) {
+    WaitForSingleObject(player, 10000);
+    CloseHandle(player);
+  }
+}
+
+void MakeIdleWindow(lumivo::TPlayForm& form) {
+  form.SetClientWidth(640);
+  form.SetClientHeight(360);
+  PumpUntil([] { return false; }, 50, kPollMs);
+}
+
+double OpenUntilPlayerWindow(lumivo::TPlayForm& form, const std::wstring& file, double patienceMs) {
+  const double begin = NowMs();
+  TPlayFormTestAccess::Open(form, file);
+  const DWORD pid = lumivo::PlayerProcess ? lumivo::PlayerProcessInfo.dwProcessId : 0;
+  if (!pid) return -1;
+  if (!PumpUntil([&] { return ChildWindowOf(form.Handle(), pid) != nullptr; }, static_cast<uint32_t>(patienceMs),
+                 kPollMs)) {
+    return -1;
+  }
+  return NowMs() - begin;
+}
+
+double BareStart(const std::wstring& commandLine, const std::wstring& folder) {
+  std::wstring command = commandLine;
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  PROCESS_INFORMATION info = {};
+  const double begin = NowMs();
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, folder.c_str(),
+                      &startup, &info)) {
+    return -1;
+  }
+  const double ms = NowMs() - begin;
+  TerminateProcess(info.hProcess, 0);
+  WaitForSingleObject(info.hProcess, 10000);
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  return ms;
+}
+
+namespace {
 
 constexpr char kSizes[] = "write ID_VIDEO_WIDTH=320\\nID_VIDEO_HEIGHT=240\\n";
 
@@ -37,80 +88,50 @@ double OwnCpuMs() {
   return FileTimeMs(kernel) + FileTimeMs(user);
 }
 
-// Stops playback and waits until the player process is really gone, so
-// that its end does not run into the next measurement.
-void StopAndWait(lumivo::TPlayForm& form) {
-  HANDLE player =
-      lumivo::PlayerProcess ? OpenProcess(SYNCHRONIZE, FALSE, lumivo::PlayerProcessInfo.dwProcessId) : nullptr;
-  TPlayFormTestAccess::Stop(form);
-  if (player) {
-    WaitForSingleObject(player, 10000);
-    CloseHandle(player);
-  }
-}
-
-// Starts the identify run as the probe does (hidden, output into an
-// inheritable pipe) and reads it with plain blocking reads to the end.
-// Gives the milliseconds from start to end and the bytes read.
-double BareProbeRun(const std::wstring& commandLine, size_t* bytesRead) {
-  SECURITY_ATTRIBUTES inherit = {};
-  inherit.nLength = sizeof inherit;
-  inherit.bInheritHandle = TRUE;
-  HANDLE readEnd = nullptr, writeEnd = nullptr;
-  const double begin = NowMs();
-  if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return -1;
-  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-  std::wstring command = commandLine;
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
-  startup.wShowWindow = SW_HIDE;
-  startup.hStdOutput = writeEnd;
-  startup.hStdError = writeEnd;
-  PROCESS_INFORMATION info = {};
-  const bool started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, NORMAL_PRIORITY_CLASS, nullptr,
-                                      nullptr, &startup, &info);
-  CloseHandle(writeEnd);
-  size_t total = 0;
-  if (started) {
-    static char buffer[1 << 16];
-    DWORD got = 0;
-    while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0) total += got;
-    WaitForSingleObject(info.hProcess, INFINITE);
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
-  }
-  CloseHandle(readEnd);
-  if (bytesRead) *bytesRead = total;
-  return started ? NowMs() - begin : -1;
-}
-
+// A whole open of a 320x240 file into the idle 640x360 window (the window
+// grows to 640x480 and is centred), against what no front-end can avoid:
+// the identify run's lifetime and one start of the same player program.
 Figure OpenPath(lumivo::TPlayForm& form, const std::wstring& dir) {
+  const char* what = "A whole open, from the idle window to the play run started (median of 20)";
   const std::wstring file = dir + L"open.flv";
-  WriteScript(file, {kSizes});
+  if (!WriteScript(file, {kSizes})) return Failed(what, "no script");
   const std::wstring probeLine = lumivo::BuildProbeCommandLine(lumivo::AppDir, file);
-  std::vector<double> opens, lifetimes;
-  for (int i = 0; i <= 10; ++i) {
+  const std::wstring playLine = lumivo::BuildPlayCommandLine(
+      lumivo::AppDir, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(form.Handle())), L"000000", file);
+  std::vector<double> opens, floors;
+  for (int i = 0; i <= 20; ++i) {
+    // The floor first every other time, so that neither always runs in the
+    // other's wake.
+    double lifetime = 0, start = 0;
+    const auto floor = [&] {
+      lifetime = RunAndRead(probeLine);
+      start = BareStart(playLine, lumivo::AppDir);
+    };
+    if (i % 2) floor();
+    MakeIdleWindow(form);
     const double begin = NowMs();
     TPlayFormTestAccess::Open(form, file);
     const double open = NowMs() - begin;
     const bool playing = static_cast<bool>(lumivo::PlayerProcess);
     StopAndWait(form);
-    if (!playing) return {"Open path", "failed", "", ""};
-    const double lifetime = BareProbeRun(probeLine, nullptr);
+    MakeIdleWindow(form);
+    if (!playing) return Failed(what, "no play run");
+    if (i % 2 == 0) floor();
+    if (lifetime < 0 || start < 0) return Failed(what, "the player did not start");
+    if (std::getenv("LUMIVO_BENCH_SAMPLES")) std::fprintf(stderr, "open %.1f floor %.1f + %.1f\n", open, lifetime, start);
     if (i == 0) continue;  // the first of each warms the caches
     opens.push_back(open);
-    lifetimes.push_back(lifetime);
+    floors.push_back(lifetime + start);
   }
-  const double lifetime = Median(lifetimes);
-  const double own = Median(opens) - lifetime;
-  return {"Open path's own time: a whole open minus the probe player's lifetime (median of 10)", Ms(own),
-          "probe player's lifetime: " + Ms(lifetime), Times(own / lifetime)};
+  const double open = Median(opens), floor = Median(floors);
+  return Compared(what, Ms(open), "identify run's lifetime + one bare start of the player: " + Ms(floor),
+                  open / floor, 1.1);
 }
 
 Figure ProbeCpu(lumivo::TPlayForm& form, const std::wstring& dir) {
+  const char* what = "Lumivo's CPU time (user + kernel) during a probe whose player runs 2 s (median of 3)";
   const std::wstring file = dir + L"slow.flv";
-  WriteScript(file, {kSizes, "sleep 2000"});
+  if (!WriteScript(file, {kSizes, "sleep 2000"})) return Failed(what, "no script");
   std::vector<double> cpus, walls;
   for (int i = 0; i < 3; ++i) {
     const double cpuBefore = OwnCpuMs();
@@ -120,81 +141,103 @@ Figure ProbeCpu(lumivo::TPlayForm& form, const std::wstring& dir) {
     cpus.push_back(OwnCpuMs() - cpuBefore);
   }
   const double cpu = Median(cpus), wall = Median(walls);
-  return {"Lumivo's CPU time (user + kernel) during a probe whose player runs 2 s (median of 3)", Ms(cpu),
-          "wall time: " + Ms(wall), Percent(cpu / wall)};
+  return {what, Ms(cpu), "wall time: " + Ms(wall), Percent(cpu / wall), "", false};
 }
 
+// The stand-in handles its messages once per 40 ms frame, as the real player
+// does, so the floor is the same three messages sent bare to the same window.
 Figure ForwardedKey(lumivo::TPlayForm& form, const std::wstring& dir) {
+  const char* what = "One forwarded key (three messages) once the window is known (median of 5 blocks of 10)";
   // The stand-in logs every key; to the null device that costs next to nothing.
   SetEnvironmentVariableW(L"LUMIVO_STANDIN_LOG", L"NUL");
   const std::wstring file = dir + L"keys.flv";
   WriteScript(file, {kSizes});
   TPlayFormTestAccess::Open(form, file);
   const DWORD pid = lumivo::PlayerProcessInfo.dwProcessId;
-  // Its own window, not the input-method window Wine makes on the way.
-  const bool found = PumpUntil(
-      [&] {
-        HWND w = lumivo::FindProcessWindow(pid);
-        wchar_t name[64] = {};
-        if (w) GetClassNameW(w, name, 64);
-        return std::wstring(name) == L"LumivoStandInPlayer";
-      },
-      10000);
-  lumivo::SendKeyToPlayer(39);
-  const HWND window = lumivo::PlayerWindow;
-  Figure figure{"One forwarded key (three messages) once the window is known (mean of 5 x 400)", "failed", "", ""};
-  if (found && window) {
+  HWND window = nullptr;
+  const bool found = lumivo::PlayerProcess && PumpUntil(
+                                                  [&] {
+                                                    window = lumivo::FindPlayerWindow(form.Handle(), pid);
+                                                    return window != nullptr;
+                                                  },
+                                                  20000, kPollMs);
+  Figure figure = Failed(what, "the player's window never came");
+  if (found) {
+    lumivo::SendKeyToPlayer(39);
     const LPARAM lparam = static_cast<LPARAM>(0xFF280001u);
     std::vector<double> keys, sends;
-    constexpr int kBlock = 400;
+    constexpr int kBlock = 10;
     for (int block = 0; block < 5; ++block) {
       double begin = NowMs();
       for (int i = 0; i < kBlock; ++i) lumivo::SendKeyToPlayer(39);
       keys.push_back((NowMs() - begin) / kBlock);
       begin = NowMs();
-      for (int i = 0; i < kBlock; ++i) SendMessageW(window, WM_KEYDOWN, 39, lparam);
+      for (int i = 0; i < kBlock; ++i) {
+        SendMessageW(window, WM_KEYDOWN, 39, lparam);
+        SendMessageW(window, WM_CHAR, 39, lparam);
+        SendMessageW(window, WM_KEYUP, 39, lparam | static_cast<LPARAM>(0xC0000000u));
+      }
       sends.push_back((NowMs() - begin) / kBlock);
     }
     const double key = Median(keys), send = Median(sends);
-    figure = {figure.what, Ms(key), "one SendMessageW round trip to that window: " + Ms(send), Times(key / send)};
+    figure = {what, Ms(key), "the same three SendMessageW calls to that window: " + Ms(send), Times(key / send), "",
+              false};
   }
   StopAndWait(form);
   SetEnvironmentVariableW(L"LUMIVO_STANDIN_LOG", nullptr);
   return figure;
 }
 
+// 50 MB of output. The floor is the plainest loop that does what the drain
+// must do: blocking reads of at most 10240 bytes (the probe's own limit)
+// that keep what they read, in a buffer made once. Beside it, what that
+// loop costs over one with reads of 64 KiB that keeps nothing: under Wine
+// each read is a round trip to the wineserver.
 std::vector<Figure> FiftyMegabytes(lumivo::TPlayForm& form, const std::wstring& dir) {
+  const char* drainWhat = "Draining 50 MB of probe output (median of 5)";
+  const char* probeWhat = "The whole probe of that output, lines and sizes included (median of 5)";
+  const char* floorWhat =
+      "That floor against a bare loop of 64 KiB reads that keeps nothing (and, in brackets, with reads of 10240 "
+      "bytes)";
   const std::wstring file = dir + L"flood.flv";
   // 819200 lines of 64 bytes: 50 MiB.
   const std::string line = "ID_CLIP_INFO_VALUE0=" + std::string(42, 'x') + "\\r\\n";
-  WriteScript(file, {kSizes, "repeat 819200 " + line});
+  if (!WriteScript(file, {kSizes, "repeat 819200 " + line})) return {Failed(drainWhat, "no script")};
   const std::wstring probeLine = lumivo::BuildProbeCommandLine(lumivo::AppDir, file);
-  std::vector<double> drains, probes, bares;
-  size_t ours = 0, bare = 0;
-  for (int i = 0; i < 3; ++i) {
-    lumivo::ProbeOutput output;
-    uint32_t code = 0;
-    double begin = NowMs();
-    lumivo::RunProbeProcess(probeLine, output, code);
-    drains.push_back(NowMs() - begin);
-    ours = output.Bytes().size();
-
-    begin = NowMs();
+  constexpr size_t kRead = lumivo::ProbeOutput::kMaxRead;
+  std::vector<double> drains, probes, keeps, smalls, bigs;
+  size_t ours = 0, kept = 0;
+  bool sized = true;
+  // Taken in turns, so that a busy moment of the machine hits all of them.
+  for (int i = 0; i < 5; ++i) {
+    {
+      lumivo::ProbeOutput output;
+      uint32_t code = 0;
+      const double begin = NowMs();
+      lumivo::RunProbeProcess(probeLine, output, code);
+      drains.push_back(NowMs() - begin);
+      ours = output.Size();
+    }
+    const double begin = NowMs();
     TPlayFormTestAccess::Probe(form, file);
     probes.push_back(NowMs() - begin);
+    sized = sized && form.VideoWidth() == 320 && form.VideoHeight() == 240 && form.ProbeLines().size() == 819202;
     TPlayFormTestAccess::Stop(form);
 
-    bares.push_back(BareProbeRun(probeLine, &bare));
+    keeps.push_back(RunAndKeep(probeLine, kRead, size_t{64} << 20, &kept));
+    smalls.push_back(RunAndRead(probeLine, nullptr, nullptr, kRead));
+    bigs.push_back(RunAndRead(probeLine));
   }
-  const double floor = Median(bares);
-  const std::string floorText = "bare ReadFile loop on such a pipe: " + Ms(floor);
-  if (ours == 0 || bare == 0) return {{"Draining 50 MB of probe output", "failed", floorText, ""}};
+  const double floor = Median(keeps), small = Median(smalls), big = Median(bigs);
+  const std::string floorText =
+      "bare blocking ReadFile loop, reads of 10240 bytes kept in one buffer, same output: " + Ms(floor);
+  if (ours == 0 || ours != kept) return {Failed(drainWhat, "not all output read")};
+  if (!sized) return {Failed(probeWhat, "wrong lines or sizes")};
   const double drain = Median(drains), probe = Median(probes);
-  return {
-      {"Draining 50 MB of probe output (median of 3)", Ms(drain), floorText, Times(drain / floor)},
-      {"The whole probe of that output, lines and sizes included (median of 3)", Ms(probe), floorText,
-       Times(probe / floor)},
-  };
+  return {Compared(drainWhat, Ms(drain), floorText, drain / floor, 1.5),
+          Compared(probeWhat, Ms(probe), floorText, probe / floor, 2.5),
+          {floorWhat, Ms(floor), "64 KiB reads: " + Ms(big) + " (10240-byte reads: " + Ms(small) + ")",
+           Times(floor / big) + " (" + Times(small / big) + ")", "", false}};
 }
 
 }  // namespace
@@ -203,13 +246,16 @@ std::vector<Figure> PlayerFigures() {
   const std::wstring dir = ScratchDir();
   auto form = std::make_unique<lumivo::TPlayForm>();
   lumivo::PlayForm = form.get();
-  if (!form->CreateWindowHandle()) return {{"main window", "failed", "", ""}};
+  if (!form->CreateWindowHandle()) return {Failed("main window", "not made")};
   form->Show();
   std::vector<Figure> figures;
-  figures.push_back(OpenPath(*form, dir));
-  figures.push_back(ProbeCpu(*form, dir));
-  figures.push_back(ForwardedKey(*form, dir));
-  for (const Figure& f : FiftyMegabytes(*form, dir)) figures.push_back(f);
+  if (Wanted("open")) figures.push_back(OpenPath(*form, dir));
+  if (Wanted("cpu")) figures.push_back(ProbeCpu(*form, dir));
+  if (Wanted("key")) figures.push_back(ForwardedKey(*form, dir));
+  if (Wanted("drain")) {
+    for (const Figure& f : FiftyMegabytes(*form, dir)) figures.push_back(f);
+  }
+  if (Wanted("real")) figures.push_back(RealPlayerFigure(*form));
   form->Destroy();
   lumivo::PlayForm = nullptr;
   return figures;

@@ -1,17 +1,28 @@
 #!/usr/bin/env bash
-# Builds the benchmarks (Release, Windows x64) and runs them under Wine in
-# Xvfb; prints a Markdown table, each figure against its floor measured in
-# the same run. Run by hand, not by the test command.
-# Usage: bash scripts/bench.sh [build dir, default build/bench]
+# Builds the benchmarks (Release, Windows x64) and the 32-bit lumivo.exe, and
+# runs the benchmarks under Wine in Xvfb; prints a Markdown table, each
+# figure against its floor measured in the same run and the bound it is held
+# to. Exits non-zero when a figure failed or missed its bound. Run by hand,
+# not by the test command.
+# Usage: bash scripts/bench.sh [build dir, default build/bench] [--only <group,...>]
+#   The 32-bit build goes to "<build dir>-win32". With the real player built
+#   (scripts/build-player.sh), its figure is measured too. --only measures
+#   some groups alone (process, open, cpu, key, drain, real).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build/bench}"
+shift || true
+build32="${build%/}-win32"
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DLUMIVO_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --parallel 2 --target lumivo standin_player bare_window lumivo_bench >/dev/null
+cmake --build "$build" --parallel 2 --target lumivo standin_player bare_window bare_host lumivo_bench >/dev/null
+cmake -S "$root" -B "$build32" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake" -DLUMIVO_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build32" --parallel 2 --target lumivo >/dev/null
 
 source "$root/scripts/wine-env.sh"
 lumivo_wine_prefix "$build"
-lumivo_wine_run wine "$build/bin/lumivo_bench.exe"
+lumivo32="$(cd "$build32/bin" && pwd)/lumivo.exe"
+lumivo_wine_run wine "$build/bin/lumivo_bench.exe" --win32 "Z:${lumivo32//\//\\}" "$@"

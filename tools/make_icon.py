@@ -22,7 +22,10 @@ LAYOUT = (
     (1, (16, 24, 32, 48)),
 )
 
-PNG_FROM = 256  # images this large are stored as PNG, as Windows Vista+ expects
+# Images this large are stored as PNG (Windows Vista and later read them),
+# a tenth of their bitmap size. The smaller ones stay bitmaps: the window
+# loads them at start-up, and a bitmap needs no image decoder.
+PNG_FROM = 64
 
 SUPERSAMPLE = 4
 TOP = (42, 127, 212)
@@ -181,30 +184,42 @@ def _pack_bits(indices, bpp, width):
     return bytes(out)
 
 
+def _indices(rows, bpp):
+    """Palette and top-down rows of indices; transparent pixels get index 0."""
+    if bpp == 1:
+        return MONO, [[_mono_index(p[:3]) if p[3] >= 128 else 0 for p in row]
+                      for row in rows]
+    palette = {4: VGA16, 8: CUBE256}[bpp]
+    cache = {}
+    indices = [[_nearest(palette, p[:3], cache) if p[3] >= 128 else 0 for p in row]
+               for row in rows]
+    if bpp == 8:
+        # Only the colours in use are stored (biClrUsed): a full table of
+        # 256 would be most of a small image.
+        used = sorted({0} | {i for row in indices for i in row})
+        place = {old: new for new, old in enumerate(used)}
+        palette = tuple(palette[i] for i in used)
+        indices = [[place[i] for i in row] for row in indices]
+    return palette, indices
+
+
 def encode_dib(rows, bpp):
     """BITMAPINFOHEADER, palette, XOR bits and AND mask, rows bottom-up."""
     n = len(rows)
-    palette = {1: MONO, 4: VGA16, 8: CUBE256}.get(bpp, ())
+    palette, indices = _indices(rows, bpp) if bpp < 32 else ((), None)
     header = struct.pack('<IiiHHIIiiII', 40, n, 2 * n, 1, bpp, 0,
                          (_row_bytes(n, bpp) + _row_bytes(n, 1)) * n, 0, 0,
                          len(palette), 0)
     pal = b''.join(struct.pack('<BBBB', b, g, r, 0) for r, g, b in palette)
-    cache = {}
     xor, mask = bytearray(), bytearray()
-    for row in reversed(rows):
-        opaque = [p[3] >= 128 for p in row]
+    for y in range(n - 1, -1, -1):
+        row = rows[y]
         if bpp == 32:
-            line = b''.join(struct.pack('<BBBB', b, g, r, a) for r, g, b, a in row)
+            xor += b''.join(struct.pack('<BBBB', b, g, r, a) for r, g, b, a in row)
         else:
-            # Transparent pixels are black in XOR so the mask alone clears them.
-            if bpp == 1:
-                idx = [_mono_index(p[:3]) if o else 0 for p, o in zip(row, opaque)]
-            else:
-                idx = [_nearest(palette, p[:3], cache) if o else 0
-                       for p, o in zip(row, opaque)]
-            line = _pack_bits(idx, bpp, n)
-        xor += line
-        mask += _pack_bits([0 if o else 1 for o in opaque], 1, n)
+            # Transparent pixels are index 0 (black) in XOR, so the mask alone clears them.
+            xor += _pack_bits(indices[y], bpp, n)
+        mask += _pack_bits([0 if p[3] >= 128 else 1 for p in row], 1, n)
     return header + pal + bytes(xor) + bytes(mask)
 
 
@@ -232,7 +247,7 @@ def build_icon():
             if key not in renders:
                 renders[key] = Picture(n, scheme).render()
             rows = renders[key]
-            data = encode_png(rows) if n >= PNG_FROM else encode_dib(rows, bpp)
+            data = encode_png(rows) if bpp == 32 and n >= PNG_FROM else encode_dib(rows, bpp)
             images.append((n, bpp, data))
     out = bytearray(struct.pack('<HHH', 0, 1, len(images)))
     offset = 6 + 16 * len(images)

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "Application.h"
+#include "AwakeWhilePlaying.h"
 #include "Commands.h"
 #include "Dialogs.h"
 #include "Geometry.h"
@@ -15,6 +16,23 @@
 
 namespace lumivo {
 
+namespace {
+
+// Sets a flag for as long as it lives and puts back what it was.
+class ScopedFlag {
+ public:
+  explicit ScopedFlag(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+  ~ScopedFlag() { flag_ = was_; }
+  ScopedFlag(const ScopedFlag&) = delete;
+  ScopedFlag& operator=(const ScopedFlag&) = delete;
+
+ private:
+  bool& flag_;
+  bool was_;
+};
+
+}  // namespace
+
 void TPlayForm::OpenMenuItemClick(tk::Object*) {
   tk::OpenDialog dialog;
   dialog.DefaultExt = L".f4v";
@@ -24,6 +42,7 @@ void TPlayForm::OpenMenuItemClick(tk::Object*) {
 }
 
 void TPlayForm::OpenMediaFile(const std::wstring& fileName) {
+  const ScopedFlag opening(FOpening);
   StopPlayback();
   if (!CheckPlayerInstalled()) return;
   if (!IsExistingFile(fileName)) return;
@@ -36,29 +55,38 @@ void TPlayForm::OpenMediaFile(const std::wstring& fileName) {
     return;
   }
 
-  bool changed = false;
-  if (FVideoWidth > 0 && GetBorderStyle() != tk::BorderStyle::None && ClientWidth() != FVideoWidth) {
-    SetClientWidth(FVideoWidth);
-    changed = true;
-  }
-  if (FVideoHeight > 0 && GetBorderStyle() != tk::BorderStyle::None && ClientHeight() != FVideoHeight) {
-    SetClientHeight(FVideoHeight);
-    changed = true;
-  }
-  if (ClientWidth() < 640) SetClientWidth(640);
-  if (ClientHeight() < 360) SetClientHeight(360);
+  // Caption and colour come before the window moves: setting the caption
+  // repaints the frame at once, and right after a resize that repaint is
+  // several times dearer. Nothing in between reads either.
+  SetCaption(tk::TheApplication().Title() + L" - " + fileName);
+  SetColor(tk::clBlack);
 
+  // The sizing is worked out first and made in one move of the window: each
+  // step on its own resized and repainted it, which under Wine cost more
+  // than all the rest of the open but the player's own runs.
+  const VideoClientSize size = SizeForVideo(FVideoWidth, FVideoHeight, ClientWidth(), ClientHeight(),
+                                            GetBorderStyle() != tk::BorderStyle::None);
   FCurrentFile = fileName;
+  // Its resize runs the aspect fit again, as the fit's own resizes did. A
+  // window to be centred moves in the same step, centred for the outer size
+  // that client size gives.
+  const tk::Screen& screen = tk::TheScreen();
+  if (size.changed) {
+    const int outerWidth = Width() - ClientWidth() + size.width;
+    const int outerHeight = Height() - ClientHeight() + size.height;
+    SetClientBounds(CentreForVideo(screen.DesktopLeft(), screen.DesktopWidth(), outerWidth),
+                    CentreForVideo(screen.DesktopTop(), screen.DesktopHeight(), outerHeight), size.width, size.height);
+  } else {
+    SetClientSize(size.width, size.height);
+  }
   FormResize(this);
 
-  if (changed) {
-    const tk::Screen& screen = tk::TheScreen();
+  if (size.changed) {
+    // Centred for the size it ended with, should the fit or a wrapping menu
+    // bar have changed it; a window already there does not move.
     SetLeft(CentreForVideo(screen.DesktopLeft(), screen.DesktopWidth(), Width()));
     SetTop(CentreForVideo(screen.DesktopTop(), screen.DesktopHeight(), Height()));
   }
-
-  SetCaption(tk::TheApplication().Title() + L" - " + fileName);
-  SetColor(tk::clBlack);
 
   // What a 32-bit player parses on 64-bit Windows: handles fit in 32 bits.
   const auto windowHandle = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(Handle()));
@@ -70,6 +98,7 @@ void TPlayForm::OpenMediaFile(const std::wstring& fileName) {
     return;
   }
   PlayerProcess.Reset(PlayerProcessInfo.hProcess);
+  HoldAwakeWhileRunning(*this, PlayerProcess.Get());
   SetActiveWindow(Handle());
   PauseMenuItem.SetCaption(L"Pause");
 }
@@ -93,10 +122,14 @@ bool TPlayForm::ProbeMediaFile(const std::wstring& fileName) {
 
   ProbeOutput output;
   uint32_t exitCode = 0;
-  if (RunProbeProcess(commandLine, output, exitCode) == ProbeRunOutcome::NotStarted) {
+  const ProbeRunOutcome outcome = RunProbeProcess(commandLine, output, exitCode);
+  if (outcome == ProbeRunOutcome::NotStarted) {
     tk::ShowErrorDialog(L"Failed to open this file.");
+  } else if (outcome == ProbeRunOutcome::TimedOut) {
+    // A player that never ends has told us nothing usable.
+    tk::ShowErrorDialog(L"Failed to open this file, unknown format or damaged.");
   } else {
-    FProbeLines = ProbeLinesFromText(DecodeAnsi(output.Bytes()));
+    FProbeLines = DecodeProbeLines(output);
     // The exit code decides before the output does.
     if (exitCode != 0 || !output.HasText()) {
       tk::ShowErrorDialog(L"Failed to open this file, unknown format or damaged.");
@@ -112,6 +145,7 @@ bool TPlayForm::ProbeMediaFile(const std::wstring& fileName) {
 }
 
 void TPlayForm::StopPlayback() {
+  ReleaseAwake();
   if (PlayerProcess) TerminateProcess(PlayerProcess.Get(), 0);
   PlayerProcess.Close();
   PlayerWindow = nullptr;

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <memory>
 #include <vector>
 
 #include "KernelHandle.h"
@@ -12,28 +11,42 @@
 namespace lumivo {
 namespace {
 
-// Reads whatever is waiting, in reads of at most ProbeOutput::kMaxRead bytes.
-// Returns true when it read anything. Never waits for bytes not yet written.
-bool ReadProbeOutput(HANDLE pipe, ProbeOutput& output) {
+constexpr DWORD kMaxRead = static_cast<DWORD>(ProbeOutput::kMaxRead);
+
+// Between drains that found nothing the probe sleeps on the player process:
+// briefly at first, as a player that has just written usually writes again
+// at once, then longer, so that a quiet player costs no processor time.
+constexpr DWORD kFirstPauseMs = 1;
+constexpr DWORD kLongestPauseMs = 8;
+
+bool BytesWaiting(HANDLE pipe) {
+  DWORD waiting = 0;
+  return PeekNamedPipe(pipe, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0;
+}
+
+// Reads whatever the pipe holds, in reads of at most kMaxRead bytes made
+// straight into output, and stops at the first short read. It never waits
+// for bytes not yet written: in no-wait mode a read of an empty pipe fails
+// at once, so even a read after a full one needs no look first; only a pipe
+// that refused that mode is asked before each read. True when it read any.
+bool ReadProbeOutput(HANDLE pipe, bool noWait, ProbeOutput& output) {
   bool readAny = false;
-  std::unique_ptr<char[]> buffer;
   for (;;) {
-    DWORD waiting = 0;
-    if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &waiting, nullptr) || waiting == 0) break;
-    if (!buffer) buffer.reset(new char[ProbeOutput::kMaxRead + 1]());
+    if (!noWait && !BytesWaiting(pipe)) break;
     DWORD got = 0;
-    if (!ReadFile(pipe, buffer.get(), static_cast<DWORD>(ProbeOutput::kMaxRead), &got, nullptr)) break;
-    if (got == 0) break;
-    output.AddRead(buffer.get(), got);
+    const bool read = ReadFile(pipe, output.ReadSpace(), kMaxRead, &got, nullptr) != 0;
+    output.CommitRead(read ? got : 0);
+    if (!read || got == 0) break;
     readAny = true;
-    if (got < ProbeOutput::kMaxRead) break;
+    if (got < kMaxRead) break;
   }
   return readAny;
 }
 
 }  // namespace
 
-ProbeRunOutcome RunProbeProcess(const std::wstring& commandLine, ProbeOutput& output, uint32_t& exitCode) {
+ProbeRunOutcome RunProbeProcess(const std::wstring& commandLine, ProbeOutput& output, uint32_t& exitCode,
+                                uint32_t timeLimitMs) {
   if (!FitsCommandLine(commandLine)) return ProbeRunOutcome::NotStarted;
   SECURITY_ATTRIBUTES inherit = {};
   inherit.nLength = sizeof inherit;
@@ -42,6 +55,8 @@ ProbeRunOutcome RunProbeProcess(const std::wstring& commandLine, ProbeOutput& ou
   if (!CreatePipe(readEnd.Receive(), writeEnd.Receive(), &inherit, 0)) return ProbeRunOutcome::NotStarted;
   // Only the write end goes to the child.
   SetHandleInformation(readEnd.Get(), HANDLE_FLAG_INHERIT, 0);
+  DWORD mode = PIPE_READMODE_BYTE | PIPE_NOWAIT;
+  const bool noWait = SetNamedPipeHandleState(readEnd.Get(), &mode, nullptr, nullptr) != 0;
 
   // CreateProcessW may write into the command line, and it has no length cap of ours.
   std::vector<wchar_t> buffer(commandLine.begin(), commandLine.end());
@@ -66,28 +81,51 @@ ProbeRunOutcome RunProbeProcess(const std::wstring& commandLine, ProbeOutput& ou
 
   // Ended is told by the process handle, not by the exit code: a player
   // that exits with 259 would otherwise look alive for ever.
+  const ULONGLONG deadline = GetTickCount64() + timeLimitMs;
+  DWORD pause = kFirstPauseMs;
   for (;;) {
-    const bool readAny = ReadProbeOutput(readEnd.Get(), output);
-    if (WaitForSingleObject(process.Get(), 0) != WAIT_TIMEOUT) break;
-    // Nothing waiting: sleep on the process instead of spinning a core.
-    if (!readAny) WaitForSingleObject(process.Get(), 5);
+    const bool readAny = ReadProbeOutput(readEnd.Get(), noWait, output);
+    if (readAny) pause = kFirstPauseMs;
+    if (WaitForSingleObject(process.Get(), readAny ? 0 : pause) != WAIT_TIMEOUT) break;
+    if (!readAny && pause < kLongestPauseMs) pause *= 2;
+    if (GetTickCount64() >= deadline) {
+      TerminateProcess(process.Get(), 1);
+      WaitForSingleObject(process.Get(), 5000);
+      return ProbeRunOutcome::TimedOut;
+    }
   }
   DWORD code = 1;
   if (!GetExitCodeProcess(process.Get(), &code)) code = 1;
   // Output written just before the end may still sit in the pipe.
-  ReadProbeOutput(readEnd.Get(), output);
+  ReadProbeOutput(readEnd.Get(), noWait, output);
   exitCode = code;
   return ProbeRunOutcome::Ended;
 }
 
 std::wstring DecodeAnsi(const std::string& bytes) {
   if (bytes.empty()) return std::wstring();
-  const int size = static_cast<int>(bytes.size());
-  const int wide = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
-  if (wide <= 0) return std::wstring();
-  std::wstring text(static_cast<size_t>(wide), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, text.data(), wide);
+  // Never more characters than bytes, in any code page: one call decodes.
+  std::wstring text(bytes.size(), L'\0');
+  const int wide = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(),
+                                       static_cast<int>(text.size()));
+  text.resize(wide > 0 ? static_cast<size_t>(wide) : 0);
   return text;
+}
+
+TextLines DecodeProbeLines(const ProbeOutput& output) {
+  CPINFO codePage = {};
+  ByteDecoding table{};
+  char bytes[256];
+  for (int i = 0; i < 256; ++i) bytes[i] = static_cast<char>(i);
+  // One byte, one character: the code page becomes a table, and the bytes
+  // go through it on their way into the lines.
+  if (GetCPInfo(CP_ACP, &codePage) && codePage.MaxCharSize == 1 &&
+      MultiByteToWideChar(CP_ACP, 0, bytes, 256, table.data(), 256) == 256) {
+    return ProbeTextLines(output, table);
+  }
+  TextLines lines;
+  for (const std::wstring& line : ProbeLinesFromText(DecodeAnsi(output.Bytes()))) lines.push_back(line);
+  return lines;
 }
 
 }  // namespace lumivo

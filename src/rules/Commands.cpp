@@ -1,5 +1,7 @@
 #include "Commands.h"
 
+#include "DecimalText.h"
+
 namespace lumivo {
 
 namespace {
@@ -16,7 +18,7 @@ std::wstring BuildProbeCommandLine(const std::wstring& appDir, const std::wstrin
 
 std::wstring BuildPlayCommandLine(const std::wstring& appDir, uint32_t windowHandle,
                                   const std::wstring& colorKeyHex, const std::wstring& mediaFile) {
-  return PlayerExe(appDir) + L" -wid " + std::to_wstring(windowHandle) + L" -vo directx" +
+  return PlayerExe(appDir) + L" -wid " + DecimalText(windowHandle) + L" -vo directx" +
          L" -colorkey 0x" + colorKeyHex + L" -framedrop -autosync 100 -vf screenshot" +
          L" -slave -quiet -identify -priority abovenormal" + L" " + Quoted(mediaFile);
 }

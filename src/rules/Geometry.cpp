@@ -36,6 +36,27 @@ FitChange AspectFit(int32_t videoWidth, int32_t videoHeight, int32_t clientWidth
   return change;
 }
 
+VideoClientSize SizeForVideo(int32_t videoWidth, int32_t videoHeight, int32_t clientWidth, int32_t clientHeight,
+                             bool bordered) {
+  VideoClientSize size{clientWidth, clientHeight, false};
+  if (videoWidth > 0 && bordered && size.width != videoWidth) {
+    size.width = videoWidth;
+    size.changed = true;
+  }
+  if (videoHeight > 0 && bordered && size.height != videoHeight) {
+    size.height = videoHeight;
+    size.changed = true;
+  }
+  size.width = std::max<int32_t>(size.width, 640);
+  size.height = std::max<int32_t>(size.height, 360);
+  if (bordered) {
+    const FitChange fit = AspectFit(videoWidth, videoHeight, size.width, size.height);
+    if (fit.side == FitSide::Width) size.width = fit.value;
+    if (fit.side == FitSide::Height) size.height = fit.value;
+  }
+  return size;
+}
+
 int32_t CentreOnFirstShow(int32_t deskOrigin, int32_t deskExtent, int32_t outerExtent) {
   return std::max(deskOrigin, deskOrigin + deskExtent / 2 - outerExtent / 2);
 }

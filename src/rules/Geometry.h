@@ -18,6 +18,19 @@ struct FitChange {
 // (which may equal the current one).
 FitChange AspectFit(int32_t videoWidth, int32_t videoHeight, int32_t clientWidth, int32_t clientHeight);
 
+// The open flow's sizing worked out before the window is touched, so that the
+// window moves once: the client area takes the video's size where the
+// window has a border, is raised to at least 640 by 360, and then gets one
+// run of the aspect fit (with a border only). changed: the video's size
+// differed from the client area's, and the open centres the window.
+struct VideoClientSize {
+  int32_t width = 0;
+  int32_t height = 0;
+  bool changed = false;
+};
+VideoClientSize SizeForVideo(int32_t videoWidth, int32_t videoHeight, int32_t clientWidth, int32_t clientHeight,
+                             bool bordered);
+
 // First-show centring: origin + extent div 2 - outer div 2, raised to origin.
 int32_t CentreOnFirstShow(int32_t deskOrigin, int32_t deskExtent, int32_t outerExtent);
 

@@ -43,6 +43,18 @@ TaskDialogIndirectFn FindTaskDialog() {
   return reinterpret_cast<TaskDialogIndirectFn>(reinterpret_cast<void*>(proc));
 }
 
+using GetOpenFileNameFn = BOOL(WINAPI*)(OPENFILENAMEW*);
+
+// Loaded at the first Open: the dialog library and all it loads in turn cost
+// start-up time and 2.6 MiB of memory that a window without a file never needs.
+GetOpenFileNameFn FindOpenFileDialog() {
+  HMODULE comdlg = GetModuleHandleW(L"comdlg32.dll");
+  if (!comdlg) comdlg = LoadLibraryW(L"comdlg32.dll");
+  if (!comdlg) return nullptr;
+  FARPROC proc = GetProcAddress(comdlg, "GetOpenFileNameW");
+  return reinterpret_cast<GetOpenFileNameFn>(reinterpret_cast<void*>(proc));
+}
+
 }  // namespace
 
 std::wstring NativeFilter(const std::wstring& filter) {
@@ -81,7 +93,8 @@ bool OpenDialog::Execute(NativeWindow owner) {
   dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
   // The platform's defaults only: a typed name need not exist.
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
-  if (!GetOpenFileNameW(&dialog)) return false;
+  const GetOpenFileNameFn get_open_file_name = FindOpenFileDialog();
+  if (!get_open_file_name || !get_open_file_name(&dialog)) return false;
   FileName = file.data();
   return true;
 }

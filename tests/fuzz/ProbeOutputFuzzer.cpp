@@ -43,15 +43,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   lumivo::ProbeOutput output;
+  lumivo::ProbeOutput inPlace;  // the same reads made as the pipe drain makes them
+  // And kept in small blocks, so that lines run across block borders.
+  lumivo::ProbeOutput small(size > 0 ? data[0] % 13 + 1 : 1);
   std::string stream;  // what the reads say, each cut at its first zero
   bool anyText = false;
   for (const std::string& read : reads) {
     output.AddRead(read.data(), read.size());
+    read.copy(inPlace.ReadSpace(), read.size());
+    inPlace.CommitRead(read.size());
+    small.AddRead(read.data(), read.size());
     anyText = anyText || HasTextByte(read);
     stream += read.substr(0, read.find('\0'));
     FUZZ_CHECK(output.HasText() == anyText);
   }
   FUZZ_CHECK(output.Bytes() == stream);
+  FUZZ_CHECK(inPlace.Bytes() == stream && inPlace.HasText() == anyText);
 
   // Where the reads were cut makes no difference: one read of it all agrees.
   lumivo::ProbeOutput whole;
@@ -60,6 +67,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::wstring decoded = WidenLatin1(output.Bytes().data(), output.Bytes().size());
   const std::vector<std::wstring> lines = lumivo::ProbeLinesFromText(decoded);
+  // Decoding on the way to the lines gives the same lines, also in a code
+  // page where other bytes stand for the breaks, blanks and zero.
+  lumivo::ByteDecoding latin1{}, shifted{};
+  for (size_t i = 0; i < latin1.size(); ++i) {
+    latin1[i] = static_cast<wchar_t>(i);
+    shifted[i] = static_cast<wchar_t>((i * 7 + 3) % 256 + (i & 0x80 ? 0x300 : 0));
+  }
+  FUZZ_CHECK(lumivo::ProbeLinesFromBytes(output.Bytes(), latin1) == lines);
+  FUZZ_CHECK(lumivo::ProbeLinesFromBytes(inPlace, latin1) == lines);
+  FUZZ_CHECK(small.Bytes() == stream && lumivo::ProbeLinesFromBytes(small, latin1) == lines);
+  std::wstring viaShifted;
+  for (char b : output.Bytes()) viaShifted += shifted[static_cast<unsigned char>(b)];
+  FUZZ_CHECK(lumivo::ProbeLinesFromBytes(output.Bytes(), shifted) == lumivo::ProbeLinesFromText(viaShifted));
   FUZZ_CHECK(output.HasText() == !lines.empty());
   for (const std::wstring& line : lines) {
     for (wchar_t c : line) FUZZ_CHECK(!IsBreakOrEnd(c));

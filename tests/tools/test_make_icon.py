@@ -54,6 +54,35 @@ def decode_dib(data):
     return rows
 
 
+def decode_png(data):
+    """Top-down rows of ((r, g, b, a), transparent) from an RGBA PNG."""
+    n, = struct.unpack('>I', data[16:20])
+    pos, idat = 8, b''
+    while pos < len(data):
+        length, = struct.unpack_from('>I', data, pos)
+        if data[pos + 4:pos + 8] == b'IDAT':
+            idat += data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+    raw, stride = zlib.decompress(idat), 4 * n
+    rows, prev = [], bytes(stride)
+    for y in range(n):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 4] if i >= 4 else 0
+            b = prev[i]
+            c = prev[i - 4] if i >= 4 else 0
+            p = a + b - c
+            paeth = min((abs(p - a), 0, a), (abs(p - b), 1, b), (abs(p - c), 2, c))[2]
+            line[i] = (line[i] + (0, a, b, (a + b) // 2, paeth)[kind]) & 255
+        prev = bytes(line)
+        rows.append([(tuple(line[4 * x:4 * x + 4]), line[4 * x + 3] == 0) for x in range(n)])
+    return rows
+
+
+def decode(data):
+    return decode_png(data) if data.startswith(b'\x89PNG') else decode_dib(data)
+
+
 def at(rows, fx, fy):
     n = len(rows)
     return rows[int(fy * n)][int(fx * n)]
@@ -72,9 +101,9 @@ class DrawnIcon(unittest.TestCase):
     def test_every_depth_shows_the_same_picture(self):
         # Corner outside the disc, disc near the top, triangle's middle.
         corner, disc, triangle = (0.03, 0.03), (0.5, 0.1), (0.52, 0.5)
-        for size, bpp in ((16, 1), (48, 1), (32, 4), (48, 8), (16, 32), (128, 32)):
+        for size, bpp in ((16, 1), (48, 1), (32, 4), (48, 8), (64, 8), (16, 32), (48, 32), (128, 32)):
             with self.subTest(size=size, bpp=bpp):
-                rows = decode_dib(image(ICON, size, bpp))
+                rows = decode(image(ICON, size, bpp))
                 self.assertTrue(at(rows, *corner)[1], 'corner is masked')
                 colour, hidden = at(rows, *disc)
                 self.assertFalse(hidden)
@@ -93,10 +122,27 @@ class DrawnIcon(unittest.TestCase):
         alphas = {c[3] for row in decode_dib(image(ICON, 48, 32)) for c, _ in row}
         self.assertTrue(any(0 < a < 255 for a in alphas))
 
-    def test_largest_image_is_png_of_its_size(self):
-        png = image(ICON, 256, 32)
-        self.assertTrue(png.startswith(b'\x89PNG\r\n\x1a\n'))
-        self.assertEqual(struct.unpack('>II', png[16:24]), (256, 256))
+    def test_large_true_colour_images_are_png_and_the_rest_bitmaps(self):
+        # PNG from 64 px at 32 bpp; what the window loads at start-up (16, 32) stays a bitmap.
+        for w, _, _, _, _, bits, length, offset in entries(ICON):
+            size, data = w or 256, ICON[offset:offset + length]
+            with self.subTest(size=size, bpp=bits):
+                png = bits == 32 and size >= 64
+                self.assertEqual(data.startswith(b'\x89PNG\r\n\x1a\n'), png)
+                if png:
+                    self.assertEqual(struct.unpack('>II', data[16:24]), (size, size))
+                    self.assertEqual(len(decode_png(data)), size)
+
+    def test_256_colour_images_store_only_the_colours_they_use(self):
+        for size in (16, 24, 32, 48, 64):
+            with self.subTest(size=size):
+                data = image(ICON, size, 8)
+                used, = struct.unpack_from('<I', data, 32)
+                self.assertGreater(used, 1)
+                self.assertLess(used, 64)
+                shown = {colour for row in decode_dib(data) for colour, _ in row}
+                palette = {tuple(data[40 + 4 * i + k] for k in (2, 1, 0)) for i in range(used)}
+                self.assertEqual(shown, palette)
 
 
 def patched(blob, offset, fmt, value):

@@ -4,11 +4,22 @@
 
 #include <string>
 
+#include "DecimalText.h"
+
 namespace lumivo {
 namespace {
 
 const std::wstring kAppDir = L"C:\\Tools\\Video\\";
 const std::wstring kMedia = L"D:\\Clips\\my clip.flv";
+
+TEST(DecimalText, WritesEveryDigitOfUnsignedValues) {
+  const struct {
+    uint32_t value;
+    const wchar_t* text;
+  } cases[] = {{0, L"0"}, {7, L"7"}, {10, L"10"}, {658220, L"658220"}, {1000000000, L"1000000000"},
+               {4294967295u, L"4294967295"}};
+  for (const auto& c : cases) EXPECT_EQ(DecimalText(c.value), c.text) << c.value;
+}
 
 TEST(CommandLines, ProbeLineIsExact) {
   EXPECT_EQ(BuildProbeCommandLine(kAppDir, kMedia),

@@ -105,6 +105,33 @@ TEST(AspectFit, RepeatedRunsSettle) {
   }
 }
 
+TEST(SizeForVideo, TakesTheVideoSizeRaisesItToTheMinimumThenFits) {
+  const struct {
+    const char* name;
+    int32_t videoWidth, videoHeight, clientWidth, clientHeight;
+    bool bordered;
+    int32_t width, height;
+    bool changed;
+  } cases[] = {
+      {"4:3 below the minimum", 320, 240, 640, 360, true, 640, 480, true},
+      {"the size already there", 640, 360, 640, 360, true, 640, 360, false},
+      {"16:9 above the minimum", 1280, 720, 640, 480, true, 1280, 720, true},
+      {"portrait: the fit makes it taller", 180, 320, 640, 360, true, 640, 1138, true},
+      {"width only differs", 800, 360, 640, 360, true, 800, 360, true},
+      {"no border: video size ignored", 320, 240, 1280, 1024, false, 1280, 1024, false},
+      {"no border: minimums still apply", 320, 240, 300, 200, false, 640, 360, false},
+      {"no height: no fit, width taken", 800, 0, 640, 360, true, 800, 360, true},
+      {"negative sizes pass the minimums only", -5, -5, 700, 400, true, 700, 400, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const VideoClientSize size = SizeForVideo(c.videoWidth, c.videoHeight, c.clientWidth, c.clientHeight, c.bordered);
+    EXPECT_EQ(size.width, c.width);
+    EXPECT_EQ(size.height, c.height);
+    EXPECT_EQ(size.changed, c.changed);
+  }
+}
+
 TEST(Centring, FirstShowDividesEachExtentAndClampsToOrigin) {
   const int32_t cases[][4] = {
       // origin, desktop extent, outer extent, expected

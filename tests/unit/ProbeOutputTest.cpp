@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,92 @@ TEST_F(ProbeOutputTest, OnlyTheWholeOutputIsTrimmed) {
   Scan();
   EXPECT_EQ(width_, 640);
   EXPECT_EQ(height_, 0);
+}
+
+// Reads made in place (as the pipe drain makes them) keep exactly what
+// AddRead of the same reads keeps, however small the blocks that hold them.
+TEST(ProbeOutputInPlace, KeepsWhatTheSameReadsKeep) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"ID_VIDEO_WIDTH=640\r\n", "ID_VIDEO_HEIGHT=360\r\n"},
+      {"ID_VIDEO_", "", "WIDTH=640"},
+      {std::string("ID_VIDEO_WIDTH=640\n\0ID_VIDEO_HEIGHT=360", 38), "ID_VIDEO_HEIGHT=480"},
+      {std::string("\0abc", 4), " \t\r\n"},
+      {std::string(ProbeOutput::kMaxRead, 'x'), std::string(ProbeOutput::kMaxRead - 1, 'y') + "\n"},
+  };
+  for (size_t blockBytes : {size_t{1}, size_t{7}, ProbeOutput::kBlockBytes}) {
+    for (const std::vector<std::string>& reads : cases) {
+      ProbeOutput added(blockBytes), inPlace(blockBytes);
+      for (const std::string& read : reads) {
+        added.AddRead(read.data(), read.size());
+        char* room = inPlace.ReadSpace();
+        read.copy(room, read.size());
+        inPlace.CommitRead(read.size());
+        EXPECT_EQ(inPlace.Bytes(), added.Bytes()) << blockBytes;
+        EXPECT_EQ(inPlace.Size(), added.Bytes().size()) << blockBytes;
+        EXPECT_EQ(inPlace.HasText(), added.HasText()) << blockBytes;
+      }
+    }
+  }
+}
+
+TEST(ProbeOutputInPlace, TakesAFullReadAndNothingBeyondTheRoom) {
+  ProbeOutput output;
+  char* room = output.ReadSpace();
+  std::fill(room, room + ProbeOutput::kMaxRead, 'a');
+  output.CommitRead(ProbeOutput::kMaxRead);
+  EXPECT_EQ(output.Bytes(), std::string(ProbeOutput::kMaxRead, 'a'));
+  // An empty read leaves the output as it was; a count past the room is cut to it.
+  output.ReadSpace();
+  output.CommitRead(0);
+  EXPECT_EQ(output.Bytes().size(), ProbeOutput::kMaxRead);
+  room = output.ReadSpace();
+  std::fill(room, room + ProbeOutput::kMaxRead, 'b');
+  output.CommitRead(ProbeOutput::kMaxRead + 100);
+  EXPECT_EQ(output.Bytes().size(), 2 * ProbeOutput::kMaxRead);
+  EXPECT_EQ(output.Bytes().back(), 'b');
+}
+
+// A long output is written into its blocks once: none of them ever moves.
+TEST(ProbeOutputInPlace, BlocksStayWhereTheyAreAsTheOutputGrows) {
+  ProbeOutput output;
+  char* first = output.ReadSpace();
+  std::fill_n(first, ProbeOutput::kMaxRead, 'z');
+  output.CommitRead(ProbeOutput::kMaxRead);
+  for (int i = 0; i < 300; ++i) {
+    std::fill_n(output.ReadSpace(), ProbeOutput::kMaxRead, 'z');
+    output.CommitRead(ProbeOutput::kMaxRead);
+  }
+  ASSERT_GT(output.Blocks().size(), 2u);
+  EXPECT_EQ(output.Blocks().front().data(), first);
+  EXPECT_EQ(output.Size(), 301 * ProbeOutput::kMaxRead);
+  for (const std::string& block : output.Blocks()) EXPECT_LE(block.size(), ProbeOutput::kBlockBytes);
+}
+
+TEST(ProbeOutputLines, BlockBordersChangeNoLine) {
+  ByteDecoding latin1{};
+  for (size_t i = 0; i < latin1.size(); ++i) latin1[i] = static_cast<wchar_t>(i);
+  const std::string texts[] = {
+      " \r\n ID_VIDEO_WIDTH=640\r\nID_VIDEO_HEIGHT=360\r\n\r\n",
+      "a\r\nb\n\rc\r\rd",
+      "line one\nline two\n\n\nlast  ",
+      std::string("a\r\n\0\nb c", 8),
+      "\xE9t\xE9\r\n \t\r\n",
+  };
+  for (const std::string& text : texts) {
+    for (size_t blockBytes : {size_t{1}, size_t{2}, size_t{3}, size_t{5}}) {
+      // Blocks that end anywhere, mid-break included.
+      for (size_t readBytes : {size_t{1}, size_t{2}, size_t{4}}) {
+        ProbeOutput output(blockBytes), oneBlock;
+        for (size_t at = 0; at < text.size(); at += readBytes) {
+          output.AddRead(text.data() + at, std::min(readBytes, text.size() - at));
+          oneBlock.AddRead(text.data() + at, std::min(readBytes, text.size() - at));
+        }
+        ASSERT_EQ(oneBlock.Blocks().size(), 1u);
+        EXPECT_EQ(ProbeLinesFromBytes(output, latin1), ProbeLinesFromText(Widen(oneBlock.Bytes())))
+            << ::testing::PrintToString(text) << " blocks of " << blockBytes << ", reads of " << readBytes;
+      }
+    }
+  }
 }
 
 TEST_F(ProbeOutputTest, ClearForgetsEverything) {

@@ -72,6 +72,53 @@ TEST(ProbeLinesFromText, TrimsTheWholeTextOnlyThenSplits) {
   EXPECT_TRUE(ProbeLinesFromText(L" \r\n\t ").empty());
 }
 
+ByteDecoding Latin1() {
+  ByteDecoding table{};
+  for (size_t i = 0; i < table.size(); ++i) table[i] = static_cast<wchar_t>(i);
+  return table;
+}
+
+std::wstring Decode(const std::string& bytes, const ByteDecoding& table) {
+  std::wstring text;
+  for (char b : bytes) text += table[static_cast<unsigned char>(b)];
+  return text;
+}
+
+TEST(ProbeLinesFromBytes, GivesTheLinesOfTheDecodedText) {
+  const std::string cases[] = {
+      "",
+      " \r\n\t ",
+      " \r\n\tID_VIDEO_WIDTH=640 \r\n  ID_VIDEO_HEIGHT=360 \r\n\r\n",
+      "a\nb\rc\r\nd\n\re\r\r\nf",
+      "a\n\n",
+      std::string("a\r\0\nb", 6),
+      std::string("a\0b\nc", 6),
+      std::string("a\n\0b", 5),
+      std::string("\0\0a\n\0", 6),
+      "caf\xE9\r\n\xFF\xA0x",
+  };
+  const ByteDecoding latin1 = Latin1();
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(::testing::PrintToString(bytes));
+    EXPECT_EQ(ProbeLinesFromBytes(bytes, latin1), ProbeLinesFromText(Decode(bytes, latin1)));
+  }
+}
+
+TEST(ProbeLinesFromBytes, TheDecodedCharacterDecidesNotTheByte) {
+  // A code page of our own: 'R' stands for CR, '_' for a space, 'Z' for a
+  // zero, and the high bytes for letters beyond Latin-1.
+  ByteDecoding table = Latin1();
+  table['R'] = L'\r';
+  table['_'] = L' ';
+  table['Z'] = L'\0';
+  table[0xC0] = L'\x0416';
+  table['\n'] = L'x';
+  EXPECT_EQ(ProbeLinesFromBytes("__a\nbRc_\xC0__", table), (Lines{L"axb", L"c \x0416"}));
+  EXPECT_EQ(ProbeLinesFromBytes("aZbRc", table), Lines{L"a"});
+  EXPECT_EQ(ProbeLinesFromBytes("aRZb", table), Lines{L"a"});
+  EXPECT_TRUE(ProbeLinesFromBytes("_R_", table).empty());
+}
+
 TEST(ScanVideoSize, ReadsKeysAtLineStartAndLeavesMissingOnesAlone) {
   constexpr int32_t kUntouched = -7;
   const struct {

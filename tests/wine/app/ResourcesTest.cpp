@@ -62,6 +62,54 @@ TEST_F(ResourcesTest, IconGroupHas23ImagesFrom16To256InFourDepths) {
   EXPECT_TRUE(depths[1] && depths[4] && depths[8] && depths[32]);
 }
 
+// What an image of the icon shows once the system has loaded it at its own
+// size: drawn over white, the corner stays white (transparent), the disc is
+// blue and the triangle white. The large images are PNG, the small bitmaps.
+TEST_F(ResourcesTest, EveryTrueColourImageLoadsAtItsSizeAndShowsThePicture) {
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  ReleaseDC(nullptr, screen);
+  for (int side : {16, 20, 24, 32, 40, 48, 64, 96, 128, 256}) {
+    SCOPED_TRACE(side);
+    HICON icon = static_cast<HICON>(LoadImageW(module_, L"MAINICON", IMAGE_ICON, side, side, LR_DEFAULTCOLOR));
+    ASSERT_NE(icon, nullptr);
+    ICONINFO info = {};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    BITMAP bitmap = {};
+    GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    EXPECT_EQ(bitmap.bmWidth, side);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+
+    BITMAPINFO format = {};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = side;
+    format.bmiHeader.biHeight = -side;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP canvas = CreateDIBSection(dc, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(canvas, nullptr);
+    HGDIOBJ old = SelectObject(dc, canvas);
+    RECT all = {0, 0, side, side};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ASSERT_TRUE(DrawIconEx(dc, 0, 0, icon, side, side, 0, nullptr, DI_NORMAL));
+    GdiFlush();
+    const auto pixel = [&](double x, double y) {
+      return static_cast<const DWORD*>(bits)[static_cast<int>(y * side) * side + static_cast<int>(x * side)] &
+             0xFFFFFF;
+    };
+    EXPECT_EQ(pixel(0.03, 0.03), 0xFFFFFFu) << "corner";
+    const DWORD disc = pixel(0.5, 0.1);
+    EXPECT_GT(disc & 0xFF, ((disc >> 16) & 0xFF) + 60) << "disc is blue: " << std::hex << disc;
+    EXPECT_EQ(pixel(0.52, 0.5), 0xFFFFFFu) << "triangle";
+    SelectObject(dc, old);
+    DeleteObject(canvas);
+    DestroyIcon(icon);
+  }
+  DeleteDC(dc);
+}
+
 TEST_F(ResourcesTest, ManifestAsksForCommonControls6AndNoElevation) {
   const std::string manifest = Bytes(MAKEINTRESOURCEW(1), RT_MANIFEST);
   ASSERT_FALSE(manifest.empty());

@@ -1,0 +1,20 @@
+// Unsigned decimal text. Portable; and std::to_wstring would link the C
+// library's whole formatted output into the program (about 30 KiB).
+#pragma once
+#include <cstdint>
+#include <iterator>
+#include <string>
+
+namespace lumivo {
+
+inline std::wstring DecimalText(uint32_t value) {
+  wchar_t digits[10];
+  size_t count = 0;
+  do {
+    digits[count++] = static_cast<wchar_t>(L'0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  return std::wstring(std::make_reverse_iterator(digits + count), std::make_reverse_iterator(digits));
+}
+
+}  // namespace lumivo
