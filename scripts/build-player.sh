@@ -173,7 +173,8 @@ compiler=$("$host-gcc-posix" --version | head -n 1)
 key=$({
   echo "$arch $ffmpeg_file $ffmpeg_sha $zlib_file $zlib_sha $mplayer_file $mplayer_sha"
   echo "$compiler"
-  sha256sum "$script"
+  # The recipe's text alone: a clone elsewhere has the same key.
+  sha256sum <"$script"
 } | sha256sum | cut -c1-16)
 out="$cache_root/$arch/$key"
 if entry_ok "$out"; then
