@@ -46,6 +46,19 @@ no_window() { [[ -z "$(xdotool search --onlyvisible --name '^Lumivo - ' 2>/dev/n
 
 # --- the registry, read through Wine's reg ---
 haskey() { wine reg query "$1" >/dev/null 2>&1; }
+# Every key under both hives' Classes. Under load Wine's launcher now and
+# then fails to start reg.exe at all (it prints "ShellExecuteEx failed" and
+# exits non-zero); only such a failed start is tried again.
+classes_dump() {
+  local h out try
+  for h in HKCU HKLM; do
+    for try in 1 2 3; do
+      out=$(wine reg query "$(classes "$h")" /s 2>/dev/null) && [[ "$out" == *HKEY_* ]] && break
+      out="(reg query of $(classes "$h") failed)"
+    done
+    echo "$out"
+  done | tr -d '\r'
+}
 # regline KEY NAME: "TYPE DATA" of one value ("" names the default value);
 # nothing when it is not set.
 regline() {
@@ -129,9 +142,9 @@ if [[ "$mode" == portable ]]; then
   unzip -q "$pkgdir/$name.zip" -d "$work" || fatal "cannot unpack $name.zip"
   app="$work/$name"
   [[ -n "$player" ]] || cp "$standin" "$app/mplayer.exe"
-  before=$(for h in HKCU HKLM; do wine reg query "$(classes "$h")" /s 2>/dev/null; done | tr -d '\r')
+  before=$(classes_dump)
   open_file "$app/lumivo.exe"
-  after=$(for h in HKCU HKLM; do wine reg query "$(classes "$h")" /s 2>/dev/null; done | tr -d '\r')
+  after=$(classes_dump)
   [[ "$before" == "$after" ]] || fail "the portable Lumivo changed the registry: $(diff <(echo "$before") <(echo "$after") | head -n 20)"
   ((failures == 0)) || exit 1
   echo "PASS: the portable Lumivo opens a file from its command line and registers nothing"
