@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "PlayForms.h"
+#include "PlayerProcesses.h"
 
 namespace lumivo::faults {
 
@@ -26,8 +27,7 @@ size_t CountLogLines(const std::wstring& log, const std::string& prefix);
 // Polls until no mplayer.exe that we started runs any more.
 bool WaitNoOwnPlayers(uint32_t timeout_ms = 10000);
 
-// Running mplayer.exe processes that `parent` started.
-std::vector<DWORD> PlayersOf(DWORD parent);
+using winetest::PlayersOf;
 
 // A visible top-level window of that process and class; none if it has none.
 HWND FindWindowOf(DWORD pid, const wchar_t* className);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PlayerProcesses.h"
 #include "TempDir.h"
 
 namespace lumivo::realplayer {
@@ -27,8 +28,7 @@ class PlayerFolder {
 // The real media fixtures beside the test programs.
 std::wstring Fixture(const std::wstring& name);
 
-// mplayer.exe processes that `parent` started, running now.
-std::vector<DWORD> PlayersOf(DWORD parent);
+using winetest::PlayersOf;
 
 // The first window inside host, at any depth, of another process than ours;
 // found by our own walk, not by the product's search.

@@ -21,6 +21,7 @@
 #include "ProbeRun.h"
 #include "Pump.h"
 #include "RealPlayer.h"
+#include "RealPlayerFixture.h"
 
 namespace lumivo {
 namespace {
@@ -33,8 +34,7 @@ using winetest::PumpUntil;
 
 // 55 s whose brightness tells the time (tests/fixtures/media/make_media.sh).
 constexpr wchar_t kClock[] = L"flv1_clock_80x60.flv";
-// Generous: a busy machine may be slow, a broken one never gets there.
-constexpr uint32_t kPatienceMs = 30000;
+using realplayer::kPatienceMs;
 
 RECT ScreenClientRect(HWND window) {
   RECT rect = {};
@@ -52,58 +52,7 @@ std::string Describe(const RECT& r) {
          std::to_string(r.bottom - r.top);
 }
 
-// A real main window whose AppDir is a folder of its own with the real
-// player in it. Every box that shows up is caught, so none can hang a test.
-class RealPlayerTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_FALSE(folder_.Dir().empty()) << "no real player beside the tests (bin\\realplayer\\mplayer.exe)";
-    ASSERT_NE(live_.Hwnd(), nullptr);
-    AppDir = folder_.Dir();
-  }
-  void TearDown() override {
-    if (IsWindow(live_.Hwnd())) TPlayFormTestAccess::Stop(Form());
-    EXPECT_TRUE(PumpUntil([] { return PlayersOf(GetCurrentProcessId()).empty(); }, kPatienceMs))
-        << "a player outlived its test";
-  }
-
-  TPlayForm& Form() { return live_.Form(); }
-  HWND Hwnd() const { return live_.Hwnd(); }
-
-  // Opens the fixture the way the Open command does after its dialog.
-  void Open(const std::wstring& name) { TPlayFormTestAccess::Open(Form(), Fixture(name)); }
-
-  // The player's own window inside ours, once it has made it and its main
-  // loop looks at messages (under Wine it stalls for seconds while its
-  // video output starts).
-  HWND WaitForPlayerWindow() {
-    HWND found = nullptr;
-    const bool ready = PumpUntil(
-        [&] {
-          DWORD owner = 0;
-          found = ForeignChildOf(Hwnd(), &owner);
-          DWORD_PTR result = 0;
-          return found != nullptr && owner == PlayerProcessInfo.dwProcessId && IsWindowVisible(found) &&
-                 SendMessageTimeoutW(found, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &result);
-        },
-        kPatienceMs);
-    return ready ? found : nullptr;
-  }
-
-  // Where playback stands; -1 when the player saved no frame in time.
-  double Position(HWND playerWindow) {
-    double seconds = -1;
-    std::string why;
-    const bool read =
-        PumpUntil([&] { return ReadPlayPosition(playerWindow, folder_.Dir(), seconds, &why); }, kPatienceMs);
-    EXPECT_TRUE(read) << why;
-    return read ? seconds : -1;
-  }
-
-  realplayer::PlayerFolder folder_;
-  faults::LiveForm live_;
-  winetest::DialogCatcher boxes_{60000};
-};
+using RealPlayerTest = realplayer::RealPlayerFixture;
 
 // --- the probe: every real fixture through the real player ---
 

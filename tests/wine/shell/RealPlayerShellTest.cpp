@@ -18,6 +18,7 @@
 #include "PlayerState.h"
 #include "Pump.h"
 #include "RealPlayer.h"
+#include "RealPlayerFixture.h"
 #include "StandInSupport.h"
 #include "WindowRects.h"
 
@@ -33,7 +34,7 @@ using winetest::PumpUntil;
 constexpr wchar_t kClock[] = L"flv1_clock_80x60.flv";
 // 0.6 s: the player is done with it almost at once.
 constexpr wchar_t kShortClip[] = L"flv1_320x240.flv";
-constexpr uint32_t kPatienceMs = 30000;
+using realplayer::kPatienceMs;
 
 bool HeldAwake() {
   // Without ES_CONTINUOUS the call leaves the lasting state as it was.
@@ -57,46 +58,7 @@ LRESULT AppCommand(HWND window, int command) {
                       MAKELPARAM(0, command | FAPPCOMMAND_KEY));
 }
 
-class RealPlayerShellTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_FALSE(folder_.Dir().empty()) << "no real player beside the tests (bin\\realplayer\\mplayer.exe)";
-    ASSERT_NE(live_.Hwnd(), nullptr);
-    AppDir = folder_.Dir();
-  }
-  void TearDown() override {
-    if (IsWindow(live_.Hwnd())) TPlayFormTestAccess::Stop(live_.Form());
-    EXPECT_TRUE(PumpUntil([] { return PlayersOf(GetCurrentProcessId()).empty(); }, kPatienceMs));
-  }
-  HWND Hwnd() const { return live_.Hwnd(); }
-
-  // The player's window inside ours, once its main loop takes messages.
-  HWND WaitForPlayerWindow() {
-    HWND found = nullptr;
-    const bool ready = PumpUntil(
-        [&] {
-          DWORD owner = 0;
-          found = ForeignChildOf(Hwnd(), &owner);
-          DWORD_PTR result = 0;
-          return found != nullptr && owner == PlayerProcessInfo.dwProcessId &&
-                 SendMessageTimeoutW(found, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &result);
-        },
-        kPatienceMs);
-    return ready ? found : nullptr;
-  }
-  double Position(HWND video) {
-    double seconds = -1;
-    std::string why;
-    const bool read =
-        PumpUntil([&] { return realplayer::ReadPlayPosition(video, folder_.Dir(), seconds, &why); }, kPatienceMs);
-    EXPECT_TRUE(read) << why;
-    return read ? seconds : -1;
-  }
-
-  realplayer::PlayerFolder folder_;
-  faults::LiveForm live_;
-  winetest::DialogCatcher boxes_{60000};
-};
+using RealPlayerShellTest = realplayer::RealPlayerFixture;
 
 TEST_F(RealPlayerShellTest, ADroppedClipPlaysAndTheMediaKeysPauseResumeAndStopIt) {
   Drop(Hwnd(), Fixture(kClock));
