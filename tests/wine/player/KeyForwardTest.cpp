@@ -52,10 +52,10 @@ class Playback {
   const std::wstring& Log() const { return log_; }
   bool WaitForWindow() {
     return PumpUntil([] { return FindPlayerWindow(PlayerHostWindow, PlayerProcessInfo.dwProcessId) != nullptr; },
-                     10000);
+                     30000);
   }
   bool WaitForKeyLines(size_t count) {
-    return PumpUntil([&] { return KeyLines(log_).size() >= count; }, 5000);
+    return PumpUntil([&] { return KeyLines(log_).size() >= count; }, 30000);
   }
 
  private:
@@ -165,7 +165,15 @@ TEST(KeyForward, APlayerWithoutAWindowDropsEveryKey) {
   WriteScript(media, {"play nowindow"});
   Playback playback(temp, media, canvas.Handle());
   ASSERT_TRUE(playback.Started());
-  Sleep(300);
+  // It has read its script and runs on without a window.
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        for (const std::string& line : ReadLines(playback.Log())) {
+          if (line == "nowindow") return true;
+        }
+        return false;
+      },
+      30000));
   for (int i = 0; i < 3; ++i) SendKeyToPlayer(112);
   EXPECT_EQ(PlayerWindow, nullptr);
   EXPECT_TRUE(KeyLines(playback.Log()).empty());
@@ -175,13 +183,14 @@ TEST(KeyForward, ADestroyedPlayerWindowDropsKeysQuietly) {
   TempDir temp;
   Canvas canvas;
   const std::wstring media = temp.File(L"vanish.flv");
-  WriteScript(media, {"play destroywindow 400"});
+  // Long enough for the first key to reach the window on a busy machine.
+  WriteScript(media, {"play destroywindow 3000"});
   Playback playback(temp, media, canvas.Handle());
   ASSERT_TRUE(playback.WaitForWindow());
   SendKeyToPlayer(112);
   HWND found = PlayerWindow;
   ASSERT_NE(found, nullptr);
-  ASSERT_TRUE(PumpUntil([&] { return !IsWindow(found); }, 5000));
+  ASSERT_TRUE(PumpUntil([&] { return !IsWindow(found); }, 30000));
   SendKeyToPlayer(39);  // must neither hang nor reach anything
   EXPECT_EQ(PlayerWindow, nullptr) << "a gone window is not kept";
   EXPECT_EQ(KeyLines(playback.Log()).size(), 3u);
@@ -191,13 +200,13 @@ TEST(KeyForward, AReplacedPlayerWindowIsFoundAgain) {
   TempDir temp;
   Canvas canvas;
   const std::wstring media = temp.File(L"replace.flv");
-  WriteScript(media, {"play replacewindow 1500"});
+  WriteScript(media, {"play replacewindow 3000"});
   Playback playback(temp, media, canvas.Handle());
   ASSERT_TRUE(playback.WaitForWindow());
   SendKeyToPlayer(112);
   HWND first = PlayerWindow;
   ASSERT_NE(first, nullptr);
-  ASSERT_TRUE(PumpUntil([&] { return !IsWindow(first); }, 5000));
+  ASSERT_TRUE(PumpUntil([&] { return !IsWindow(first); }, 30000));
   ASSERT_TRUE(playback.WaitForWindow());
   SendKeyToPlayer(39);
   EXPECT_NE(PlayerWindow, first);

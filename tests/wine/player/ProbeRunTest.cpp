@@ -96,7 +96,9 @@ TEST(ProbeRun, AFullReadNeverWaitsForBytesNotYetWritten) {
   WriteScript(script, {"repeat 1024 ID_X=1234\\n", "sleep 60000"});
   ProbeOutput output;
   uint32_t code = 0;
-  EXPECT_EQ(RunProbeProcess(BuildProbeCommandLine(BinDir(), script), output, code, 1500), ProbeRunOutcome::TimedOut);
+  // The limit is the wait for the player to start and write: generous, as
+  // a busy machine may take seconds to start it.
+  EXPECT_EQ(RunProbeProcess(BuildProbeCommandLine(BinDir(), script), output, code, 10000), ProbeRunOutcome::TimedOut);
   EXPECT_EQ(output.Bytes().size(), ProbeOutput::kMaxRead);
 }
 
