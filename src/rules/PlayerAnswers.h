@@ -1,0 +1,91 @@
+// What the player says on its standard output, line by line. Portable.
+#pragma once
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace lumivo {
+
+enum class PlayerLineKind { kOther, kPaused, kPosition, kLength, kExit };
+// ID_EXIT=EOF, =QUIT, anything else after ID_EXIT= (ERROR, ...).
+enum class PlayerExitReason { kNone, kEndOfFile, kQuit, kError };
+
+struct PlayerLine {
+  PlayerLineKind kind = PlayerLineKind::kOther;
+  bool paused = false;       // kPaused: ANS_pause=yes|no
+  double seconds = 0;        // kPosition (ANS_TIME_POSITION=), kLength (ANS_LENGTH= or ID_LENGTH=): finite, >= 0
+  PlayerExitReason exit = PlayerExitReason::kNone;  // kExit
+};
+
+// One line without its line end. Anything not understood, a malformed
+// number included, is kOther.
+PlayerLine ParsePlayerLine(std::string_view line);
+
+// Cuts a byte stream into lines with bounded memory. A line ends at LF; a
+// CR right before the LF is dropped. A line longer than kMaxLine is dropped
+// whole, up to its LF: its tail never becomes a line of its own. Bytes after
+// the last LF wait for the next Feed.
+class PlayerLineSplitter {
+ public:
+  static constexpr size_t kMaxLine = 4096;
+  template <typename OnLine>  // void(std::string_view line)
+  void Feed(const char* data, size_t size, OnLine&& onLine);
+  size_t Pending() const { return pending_.size(); }  // never above kMaxLine
+ private:
+  // Keeps the start of a line that has no LF yet, or starts dropping it.
+  void Hold(const char* data, size_t size);
+
+  std::string pending_;
+  bool dropping_ = false;
+  // A CR past kMaxLine bytes at the end of pending_: the line still fits if
+  // an LF comes next, since that CR is then its line end.
+  bool cr_held_ = false;
+};
+
+// The requests Lumivo writes; they leave the player's pause as it is.
+inline constexpr char kAskPaused[] = "pausing_keep_force get_property pause\n";
+inline constexpr char kAskPosition[] = "pausing_keep_force get_time_pos\n";
+inline constexpr char kAskLength[] = "pausing_keep_force get_time_length\n";
+
+template <typename OnLine>
+void PlayerLineSplitter::Feed(const char* data, size_t size, OnLine&& onLine) {
+  while (size > 0) {
+    const char* lf = static_cast<const char*>(std::memchr(data, '\n', size));
+    if (lf == nullptr) {
+      Hold(data, size);
+      return;
+    }
+    const size_t length = static_cast<size_t>(lf - data);
+    if (!dropping_) {
+      std::string_view piece(data, length);
+      if (pending_.empty() && !cr_held_) {
+        // The whole line is in data: hand it on where it lies.
+        if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
+        if (piece.size() <= kMaxLine) onLine(piece);
+      } else {
+        // The line is pending_, then the held CR, then piece; a CR at its end is the line end.
+        const bool crEnd = piece.empty() ? cr_held_ || (!pending_.empty() && pending_.back() == '\r')
+                                         : piece.back() == '\r';
+        const size_t total = pending_.size() + (cr_held_ ? 1 : 0) + piece.size() - (crEnd ? 1 : 0);
+        if (total <= kMaxLine) {
+          // A held CR leaves room for nothing after it, so piece is empty then.
+          if (crEnd && !piece.empty()) {
+            piece.remove_suffix(1);
+          } else if (crEnd && !cr_held_) {
+            pending_.pop_back();
+          }
+          pending_.append(piece.data(), piece.size());
+          onLine(std::string_view(pending_));
+        }
+      }
+    }
+    pending_.clear();
+    dropping_ = false;
+    cr_held_ = false;
+    size -= length + 1;
+    data = lf + 1;
+  }
+}
+
+}  // namespace lumivo
