@@ -7,7 +7,7 @@ namespace standin {
 namespace {
 
 constexpr uint64_t kPauseKey = 112, kForwardKey = 39, kBackwardKey = 37;
-constexpr uint64_t kSeekMs = 10000;
+constexpr int64_t kSeekMs = 10000;
 
 const char* MessageName(uint32_t message) {
   switch (message) {
@@ -23,19 +23,36 @@ const char* MessageName(uint32_t message) {
 }  // namespace
 
 bool PlayState::OnKey(uint32_t message, uint64_t keyCode) {
-  // 'p' arrives as WM_CHAR 112 as well; only the key-down counts.
+  // To MPlayer for Windows WM_KEYDOWN 112 is F1 and WM_CHAR 39 and 37 are
+  // the characters ' and %: all unbound.
+  if (message == kWmChar && keyCode == kPauseKey) {
+    TogglePause();
+    return true;
+  }
   if (message != kWmKeyDown) return false;
   switch (keyCode) {
-    case kPauseKey: paused_ = !paused_; return true;
-    case kForwardKey: positionMs_ += kSeekMs; return true;
-    case kBackwardKey: positionMs_ = positionMs_ > kSeekMs ? positionMs_ - kSeekMs : 0; return true;
+    case kForwardKey: SeekBy(kSeekMs); break;
+    case kBackwardKey: SeekBy(-kSeekMs); break;
     default: return false;
   }
+  SetPaused(false);
+  return true;
 }
 
 void PlayState::Advance(uint64_t elapsedMs) {
-  if (!paused_) positionMs_ += elapsedMs;
+  if (!paused_) SeekBy(static_cast<int64_t>(elapsedMs));
 }
+
+void PlayState::SeekBy(int64_t deltaMs) {
+  if (deltaMs < 0) {
+    const uint64_t back = static_cast<uint64_t>(-deltaMs);
+    positionMs_ = positionMs_ > back ? positionMs_ - back : 0;
+  } else {
+    SeekTo(positionMs_ + static_cast<uint64_t>(deltaMs));
+  }
+}
+
+void PlayState::SeekTo(uint64_t positionMs) { positionMs_ = positionMs < lengthMs_ ? positionMs : lengthMs_; }
 
 std::string ClockText(uint64_t ms) {
   const uint64_t seconds = ms / 1000;

@@ -1,4 +1,5 @@
-// The pretend playback: position, pause and seeking driven by keys. Portable.
+// The pretend playback: position, pause and seeking driven by keys and
+// slave commands. Portable.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -8,18 +9,34 @@ namespace standin {
 inline constexpr uint32_t kWmKeyDown = 0x0100, kWmKeyUp = 0x0101, kWmChar = 0x0102;
 inline constexpr uint32_t kWmSysKeyDown = 0x0104, kWmSysKeyUp = 0x0105;
 
+// Long enough that no test ends by the clip's end unless it asks to.
+inline constexpr uint64_t kDefaultLengthMs = 60 * 60 * 1000;
+
 class PlayState {
  public:
-  // Acts on key-down only: 112 toggles pause, 39 and 37 seek by 10 s.
-  // True when the key changed something.
+  explicit PlayState(uint64_t lengthMs = kDefaultLengthMs) : lengthMs_(lengthMs) {}
+
+  // As MPlayer for Windows binds them: the character 'p' (WM_CHAR 112)
+  // toggles pause, the arrow keys Right and Left (WM_KEYDOWN 39 and 37)
+  // seek by 10 s and, like any bound command, end a pause. True when the
+  // key changed something.
   bool OnKey(uint32_t message, uint64_t keyCode);
   void Advance(uint64_t elapsedMs);
+  void TogglePause() { paused_ = !paused_; }
+  void SetPaused(bool paused) { paused_ = paused; }
+  // Clamped to the clip: never before its start, never past its end.
+  void SeekBy(int64_t deltaMs);
+  void SeekTo(uint64_t positionMs);
+
   bool Paused() const { return paused_; }
   uint64_t PositionMs() const { return positionMs_; }
+  uint64_t LengthMs() const { return lengthMs_; }
+  bool Ended() const { return positionMs_ >= lengthMs_; }
 
  private:
   bool paused_ = false;
   uint64_t positionMs_ = 0;
+  uint64_t lengthMs_;
 };
 
 // "mm:ss"; minutes go past 99 rather than wrap.

@@ -4,6 +4,9 @@ namespace standin {
 
 namespace {
 
+// Counts of bytes and repeats; also keeps a length in ms far from overflow.
+constexpr uint64_t kMaxBytes = uint64_t(1) << 40;
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -66,6 +69,18 @@ bool ParsePlay(std::string_view args, PlayPlan& play) {
   } else if (what == "stoppumping" && ParseNumber(rest, 0xFFFFFFFF, ms)) {
     play.stopPumping = true;
     play.stopPumpingAfterMs = static_cast<uint32_t>(ms);
+  } else if (what == "stall" && ParseNumber(rest, 0xFFFFFFFF, ms)) {
+    play.stall = true;
+    play.stallMs = static_cast<uint32_t>(ms);
+  } else if (what == "length" && ParseNumber(rest, kMaxBytes, ms)) {
+    play.lengthMs = ms;
+  } else if (what == "crashafter" && ParseNumber(rest, 0xFFFFFFFF, ms)) {
+    play.crashAfter = true;
+    play.crashAfterMs = static_cast<uint32_t>(ms);
+  } else if (what == "flood" && ParseNumber(rest, kMaxBytes, ms)) {
+    play.floodBytes = ms;
+  } else if (what == "longline" && ParseNumber(rest, kMaxBytes, ms)) {
+    play.longLineBytes = ms;
   } else if (what == "windowdelay" && ParseNumber(rest, 0xFFFFFFFF, ms)) {
     play.windowDelayMs = static_cast<uint32_t>(ms);
   } else if (what == "destroywindow" && ParseNumber(rest, 0xFFFFFFFF, ms)) {
@@ -89,7 +104,7 @@ bool ParseLine(std::string_view line, Script& script) {
     std::string_view count, text;
     SplitWord(rest, count, text);
     step.kind = StepKind::kRepeat;
-    if (!ParseNumber(count, uint64_t(1) << 40, step.count) || !Unescape(text, step.bytes)) return false;
+    if (!ParseNumber(count, kMaxBytes, step.count) || !Unescape(text, step.bytes)) return false;
   } else if (word == "sleep") {
     step.kind = StepKind::kSleep;
     if (!ParseNumber(rest, 0xFFFFFFFF, step.count)) return false;
@@ -165,6 +180,36 @@ bool ParseScript(std::string_view bytes, Script& script, std::string& error) {
     }
   }
   script = std::move(parsed);
+  return true;
+}
+
+bool ScriptedVideoSize(const Script& script, int32_t& width, int32_t& height) {
+  std::string out;
+  for (const Step& step : script.steps) {
+    if (step.kind == StepKind::kWrite) out += step.bytes;
+    if (step.kind == StepKind::kExit) break;
+  }
+  uint64_t w = 0, h = 0;
+  bool haveW = false, haveH = false;
+  size_t pos = 0;
+  while (pos < out.size()) {
+    size_t end = out.find('\n', pos);
+    if (end == std::string::npos) end = out.size();
+    std::string_view line = std::string_view(out).substr(pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string_view key, value;
+    const size_t equals = line.find('=');
+    if (equals == std::string_view::npos) continue;
+    key = line.substr(0, equals);
+    value = line.substr(equals + 1);
+    // The first of each counts, as a reader of identify output takes it.
+    if (key == "ID_VIDEO_WIDTH" && !haveW) haveW = ParseNumber(value, 0xFFFF, w);
+    if (key == "ID_VIDEO_HEIGHT" && !haveH) haveH = ParseNumber(value, 0xFFFF, h);
+  }
+  if (!haveW || !haveH || w == 0 || h == 0) return false;
+  width = static_cast<int32_t>(w);
+  height = static_cast<int32_t>(h);
   return true;
 }
 

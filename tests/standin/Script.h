@@ -9,10 +9,18 @@
 //   sleep <ms>
 //   exit <code>                   ends the identify run (default: 0 at the end)
 //   play crash | nowindow | ownwindow | windowdelay <ms> | destroywindow <ms>
-//        | replacewindow <ms> | stoppumping <ms>
+//        | replacewindow <ms> | stoppumping <ms> | stall <ms> | length <ms>
+//        | crashafter <ms> | flood <bytes> | longline <bytes>
 //     ownwindow: a top-level window of its own instead of one inside -wid;
 //     replacewindow: after ms the window is destroyed and a new one made;
-//     stoppumping: after ms the message loop stops, as in a hung player.
+//     stoppumping: after ms the message loop stops, as in a hung player;
+//     stall: once the window is there, neither messages nor standard input
+//       are looked at for ms, as the real player's start under Wine;
+//     length: the clip lasts ms (default an hour), then ID_EXIT=EOF, exit 0;
+//     crashafter: ms after the start, exit 3 at once;
+//     flood: once the window is there (before a stall), bytes of short
+//       lines to stdout;
+//     longline: the same as one line of bytes, then "\r\n".
 //
 // Text starts after one space and keeps everything else, trailing spaces too.
 // Identify mode runs the steps and ignores play lines; play mode the reverse.
@@ -21,6 +29,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "PlayState.h"
 
 namespace standin {
 
@@ -48,6 +58,13 @@ struct PlayPlan {
   uint32_t replaceAfterMs = 0;
   bool stopPumping = false;
   uint32_t stopPumpingAfterMs = 0;
+  bool stall = false;
+  uint32_t stallMs = 0;
+  uint64_t lengthMs = kDefaultLengthMs;
+  bool crashAfter = false;
+  uint32_t crashAfterMs = 0;
+  uint64_t floodBytes = 0;
+  uint64_t longLineBytes = 0;
 };
 
 struct Script {
@@ -64,5 +81,10 @@ bool Unescape(std::string_view text, std::string& bytes);
 
 // The whole script or nothing: false with a message naming the bad line.
 bool ParseScript(std::string_view bytes, Script& script, std::string& error);
+
+// The video size the script's stdout writes announce in ID_VIDEO_WIDTH=
+// and ID_VIDEO_HEIGHT= lines, so a play run can say the same; false when
+// either is missing or not a plausible size.
+bool ScriptedVideoSize(const Script& script, int32_t& width, int32_t& height);
 
 }  // namespace standin

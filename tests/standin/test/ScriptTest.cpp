@@ -106,6 +106,62 @@ TEST(ScriptParse, PlayLinesCombineAndAreNoSteps) {
   EXPECT_EQ(script.play.stopPumpingAfterMs, 900u);
 }
 
+TEST(ScriptParse, PlayLinesOfTimingEndingsAndFloods) {
+  using standin::PlayPlan;
+  const struct {
+    const char* line;
+    bool (*holds)(const PlayPlan&);
+  } cases[] = {
+      {"play stall 2500", [](const PlayPlan& p) { return p.stall && p.stallMs == 2500; }},
+      {"play stall 0", [](const PlayPlan& p) { return p.stall && p.stallMs == 0; }},
+      {"play length 90000", [](const PlayPlan& p) { return p.lengthMs == 90000; }},
+      {"play length 0", [](const PlayPlan& p) { return p.lengthMs == 0; }},
+      {"play crashafter 700", [](const PlayPlan& p) { return p.crashAfter && p.crashAfterMs == 700 && !p.crash; }},
+      {"play flood 10485760", [](const PlayPlan& p) { return p.floodBytes == 10485760 && p.longLineBytes == 0; }},
+      {"play longline 0x100000", [](const PlayPlan& p) { return p.longLineBytes == 1048576 && p.floodBytes == 0; }},
+  };
+  for (const auto& c : cases) {
+    Script script;
+    std::string error;
+    ASSERT_TRUE(ParseScript(std::string("#lumivo-standin-script\n") + c.line + "\n", script, error)) << error;
+    EXPECT_TRUE(c.holds(script.play)) << c.line;
+    EXPECT_TRUE(script.steps.empty()) << c.line;
+  }
+  // Without them: no stall, no crash, no flood, and an hour-long clip.
+  Script plain;
+  std::string error;
+  ASSERT_TRUE(ParseScript("#lumivo-standin-script\nwrite x\n", plain, error)) << error;
+  EXPECT_FALSE(plain.play.stall);
+  EXPECT_FALSE(plain.play.crashAfter);
+  EXPECT_EQ(plain.play.lengthMs, 3600000u);
+  EXPECT_EQ(plain.play.floodBytes + plain.play.longLineBytes, 0u);
+}
+
+TEST(ScriptVideoSize, TakenFromTheWrittenIdentifyLines) {
+  const struct {
+    const char* body;
+    bool found;
+    int32_t width, height;
+  } cases[] = {
+      {"write ID_VIDEO_WIDTH=640\\r\\nID_VIDEO_HEIGHT=360\\r\\n\n", true, 640, 360},
+      {"write ID_VIDEO_HEIGHT=240\\n\nstderr ID_VIDEO_WIDTH=9\nwrite ID_VIDEO_WIDTH=320\\n\n", true, 320, 240},
+      {"write ID_VIDEO_WIDTH=321\\nID_VIDEO_WIDTH=99\\nID_VIDEO_HEIGHT=179\\n\n", true, 321, 179},
+      {"write ID_VIDEO_WIDTH=640\\n\n", false, 0, 0},
+      {"write ID_VIDEO_WIDTH=0\\nID_VIDEO_HEIGHT=240\\n\n", false, 0, 0},
+      {"write ID_VIDEO_WIDTH=640\\n\nexit 0\nwrite ID_VIDEO_HEIGHT=480\\n\n", false, 0, 0},
+      {"repeat 2 ID_VIDEO_WIDTH=640\\nID_VIDEO_HEIGHT=480\\n\n", false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    Script script;
+    std::string error;
+    ASSERT_TRUE(ParseScript(std::string("#lumivo-standin-script\n") + c.body, script, error)) << error;
+    int32_t width = 0, height = 0;
+    EXPECT_EQ(standin::ScriptedVideoSize(script, width, height), c.found) << c.body;
+    EXPECT_EQ(width, c.width) << c.body;
+    EXPECT_EQ(height, c.height) << c.body;
+  }
+}
+
 TEST(ScriptParse, BadLineFailsTheWholeScriptAndIsNamed) {
   const struct {
     const char* body;
@@ -122,6 +178,12 @@ TEST(ScriptParse, BadLineFailsTheWholeScriptAndIsNamed) {
       {"play crash now\n", "line 2"},
       {"play ownwindow 5\n", "line 2"},
       {"play stoppumping\n", "line 2"},
+      {"play stall\n", "line 2"},
+      {"play stall -5\n", "line 2"},
+      {"play length 1.5\n", "line 2"},
+      {"play crashafter\n", "line 2"},
+      {"play flood many\n", "line 2"},
+      {"play longline 99999999999999\n", "line 2"},
   };
   for (const auto& c : cases) {
     Script script;

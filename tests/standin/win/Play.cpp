@@ -4,8 +4,15 @@
 
 #include <string>
 
+#include "FileSource.h"
+#include "MediaInfo.h"
 #include "Painter.h"
+#include "PlayOutput.h"
 #include "ScriptFile.h"
+#include "SlaveCommands.h"
+#include "SlaveInput.h"
+#include "StdOutput.h"
+#include "WinText.h"
 
 namespace standin {
 
@@ -138,6 +145,82 @@ std::wstring BaseName(const std::wstring& path) {
   return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
+// The -identify lines of the start: the size from the media, or from the
+// identify lines of a script, else a common one.
+PlayStart StartFor(const std::wstring& media, MediaKind kind, const Script& script, uint64_t lengthMs) {
+  PlayStart start;
+  start.fileName = Ansi(media);
+  start.width = 320;
+  start.height = 240;
+  start.format = "FLV1";
+  start.lengthMs = lengthMs;
+  if (kind == MediaKind::kScript) {
+    ScriptedVideoSize(script, start.width, start.height);
+    return start;
+  }
+  FileSource file;
+  MediaInfo info;
+  if (kind == MediaKind::kMedia && file.Open(media) && ReadMediaInfo(file, info)) {
+    start.width = info.width;
+    start.height = info.height;
+    start.format = info.format;
+  }
+  return start;
+}
+
+// A crash hits wherever the player is, even inside a blocked write.
+struct CrashPlan {
+  DWORD afterMs;
+  StandinLog log;
+};
+
+DWORD WINAPI CrashLater(void* parameter) {
+  const auto* plan = static_cast<const CrashPlan*>(parameter);
+  Sleep(plan->afterMs);
+  plan->log.Line("exit 3 crash");
+  TerminateProcess(GetCurrentProcess(), 3);
+  return 0;
+}
+
+bool StartCrashTimer(DWORD afterMs, const StandinLog& log) {
+  // Never freed: the timer may fire at any moment until the process ends.
+  HANDLE thread = CreateThread(nullptr, 0, CrashLater, new CrashPlan{afterMs, log}, 0, nullptr);
+  if (thread == nullptr) return false;
+  CloseHandle(thread);
+  return true;
+}
+
+void Flood(uint64_t bytes, bool oneLine, const StandinLog& log) {
+  log.Line(WriteFlood(FloodText(bytes, oneLine)) ? "flood done" : "flood failed");
+}
+
+// What the real player does in the first seconds of its video output under
+// Wine: nothing. Whatever arrives meanwhile waits in the queue and the pipe.
+void Stall(uint32_t ms, SlaveInput& slave, const StandinLog& log) {
+  log.Line("stall " + std::to_string(ms));
+  slave.Hold(true);
+  Sleep(ms);
+  slave.Hold(false);
+  log.Line("stall over");
+}
+
+// Once a frame, as MPlayer's main loop runs the commands that came in.
+void RunSlaveLines(Player& player, SlaveInput& slave) {
+  for (const std::string& line : slave.Take()) {
+    player.log->Line("slave " + line);
+    const SlaveOutcome outcome = RunSlaveCommand(line, player.state);
+    if (!outcome.known) {
+      player.log->Line("unknown command");
+      continue;
+    }
+    if (!outcome.answer.empty()) WriteStdout(outcome.answer);
+    if (!outcome.stateLine.empty()) {
+      player.log->Line(outcome.stateLine);
+      Paint(player);
+    }
+  }
+}
+
 // A hung player: alive, its windows in place, never looking at a message.
 int Hang(const Player& player) {
   player.log->Line("stopped pumping");
@@ -152,7 +235,8 @@ int Hang(const Player& player) {
 int RunPlay(const Invocation& call, const StandinLog& log) {
   Script script;
   std::string error;
-  if (LoadMediaKind(call.media, script, error) == MediaKind::kBadScript) {
+  const MediaKind kind = LoadMediaKind(call.media, script, error);
+  if (kind == MediaKind::kBadScript) {
     log.Line("error Lumivo stand-in script: " + error);
     log.Line("exit 2");
     return 2;
@@ -162,12 +246,22 @@ int RunPlay(const Invocation& call, const StandinLog& log) {
     log.Line("exit 3 crash");
     return 3;
   }
+  if (plan.crashAfter && !StartCrashTimer(plan.crashAfterMs, log)) {
+    log.Line("exit 4 cannot start the crash timer");
+    return 4;
+  }
 
   Player player;
   player.log = &log;
   player.target = reinterpret_cast<HWND>(static_cast<uintptr_t>(call.targetWindow));
   player.inside = !plan.ownWindow;
   player.fileName = BaseName(call.media);
+  player.state = PlayState(plan.lengthMs);
+
+  WriteStdout(PlayStartText(StartFor(call.media, kind, script, plan.lengthMs)));
+  // Null or unreadable standard input: no slave channel, as with the real player.
+  SlaveInput slave;
+  slave.Start();
 
   const ULONGLONG start = GetTickCount64();
   ULONGLONG createAt = plan.noWindow ? kNever : start + plan.windowDelayMs;
@@ -177,7 +271,7 @@ int RunPlay(const Invocation& call, const StandinLog& log) {
   if (plan.noWindow) log.Line("nowindow");
 
   for (;;) {
-    const ULONGLONG now = GetTickCount64();
+    ULONGLONG now = GetTickCount64();
     // Nobody is left to watch: a leftover stand-in would outlive its test.
     if (!IsWindow(player.target)) {
       log.Line("exit 0 target window gone");
@@ -193,6 +287,13 @@ int RunPlay(const Invocation& call, const StandinLog& log) {
       log.Line(WindowLogLine(player));
       if (plan.destroyWindow) destroyAt = now + plan.destroyAfterMs;
       if (plan.replaceWindow) replaceAt = now + plan.replaceAfterMs;
+      if (plan.floodBytes > 0) Flood(plan.floodBytes, false, log);
+      if (plan.longLineBytes > 0) Flood(plan.longLineBytes, true, log);
+      if (plan.stall) {
+        Stall(plan.stallMs, slave, log);
+        // No frames while the video output starts: the clip has not moved.
+        now = last = GetTickCount64();
+      }
     }
     if (player.video != nullptr && now >= destroyAt) {
       destroyAt = kNever;
@@ -209,10 +310,18 @@ int RunPlay(const Invocation& call, const StandinLog& log) {
       }
       log.Line("window replaced " + std::to_string(reinterpret_cast<uintptr_t>(player.video)));
     }
-    if (now >= hangAt) return Hang(player);
+    if (now >= hangAt) {
+      slave.Hold(true);
+      return Hang(player);
+    }
     FollowTarget(player);
     player.state.Advance(now - last);
     last = now;
+    if (player.state.Ended()) {
+      WriteStdout(EndOfFileText());
+      log.Line("exit 0 eof");
+      return 0;
+    }
     if (!plan.noWindow) Paint(player);
 
     Sleep(kFrameMs);
@@ -221,6 +330,7 @@ int RunPlay(const Invocation& call, const StandinLog& log) {
       if (message.message == WM_QUIT) return static_cast<int>(message.wParam);
       DispatchMessageW(&message);
     }
+    RunSlaveLines(player, slave);
   }
 }
 
