@@ -4,7 +4,8 @@
 # fuzzing run, the Windows build with its tests under Wine inside Xvfb (the
 # package tests among them build the ZIP and the installer, then install and
 # uninstall it), and the 32-bit build with its packages. Ends with
-# "N passed, M failed"; exits non-zero on any failure.
+# "N passed, M failed, K skipped"; exits non-zero on any failure. A skipped
+# test is never counted passed, and does not fail the run by itself.
 # Usage: scripts/test.sh [--load]
 #   --load  keeps every core busy with a spinning process for the whole run,
 #           as on a machine busy with other work
@@ -30,6 +31,7 @@ mkdir -p "$logs"
 
 passed=0   # tests ctest counted as passed
 failed=0   # failed tests plus failed steps that are not tests
+skipped=0  # tests ctest counted as skipped
 summary=()
 
 # step NAME CMD...: runs a step, records its result and time.
@@ -58,6 +60,25 @@ skip() {
   return 0
 }
 
+# ctest_counts LOG: "TOTAL FAILED SKIPPED" from a ctest log; fails when the
+# log has no ctest summary. ctest's "tests passed" counts a skipped test as
+# not failed, so the skips come from its list of tests that did not run
+# (disabled ones are in that list too, but not in the total).
+ctest_counts() {
+  local line
+  line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$1" | tail -n 1)
+  [[ -n "$line" ]] || return 1
+  local bad total skips
+  bad=$(sed -E 's/.* ([0-9]+) tests? failed out of.*/\1/' <<<"$line")
+  total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
+  skips=$(awk '/^[0-9]+% tests passed, / { n = 0 }
+               /^The following tests did not run:/ { listing = 1; next }
+               listing && !/^[[:space:]]/ { listing = 0 }
+               listing && / \(Skipped\)[[:space:]]*$/ { n++ }
+               END { print n + 0 }' "$1")
+  echo "$total $bad $skips"
+}
+
 # run_ctest NAME CMD...: runs a ctest command and adds its counts. A failed
 # test is counted once, as a test, not again as a failed step.
 run_ctest() {
@@ -68,18 +89,17 @@ run_ctest() {
   "$@" 2>&1 | tee "$log"
   rc=${PIPESTATUS[0]}
   local took=$((SECONDS - start))
-  local line total bad
-  line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
-  if [[ -n "$line" ]]; then
-    bad=$(sed -E 's/.* ([0-9]+) tests? failed out of.*/\1/' <<<"$line")
-    total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
-    passed=$((passed + total - bad))
+  local counts total bad skips
+  if counts=$(ctest_counts "$log"); then
+    read -r total bad skips <<<"$counts"
+    passed=$((passed + total - bad - skips))
     failed=$((failed + bad))
+    skipped=$((skipped + skips))
     if ((rc == 0)); then
-      summary+=("ok      ${took}s  $name: $((total - bad)) of $total passed")
+      summary+=("ok      ${took}s  $name: $((total - bad - skips)) of $total passed, $skips skipped")
       return 0
     fi
-    summary+=("FAILED  ${took}s  $name: $bad of $total failed")
+    summary+=("FAILED  ${took}s  $name: $bad of $total failed, $skips skipped")
     ((bad > 0)) || failed=$((failed + 1))
     return 1
   fi
@@ -146,5 +166,5 @@ fi
 echo
 echo "==== summary (logs in build/test-logs)"
 printf '  %s\n' "${summary[@]}"
-echo "$passed passed, $failed failed"
+echo "$passed passed, $failed failed, $skipped skipped"
 ((failed == 0))

@@ -9,38 +9,46 @@ import unittest
 
 LAUNCHER = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'run_gtest_case.py')
 PROBE = None
+SKIP_CODE = 77  # CheckedGTest.cmake gives ctest this as SKIP_RETURN_CODE
 
 
-def launch(end, *args):
+def launch(end, *args, options=()):
     env = dict(os.environ, LUMIVO_PROBE_END=end)
-    done = subprocess.run([sys.executable, LAUNCHER, PROBE, *args], env=env, capture_output=True, text=True,
-                          timeout=120)
+    done = subprocess.run([sys.executable, LAUNCHER, *options, PROBE, *args], env=env, capture_output=True,
+                          text=True, timeout=120)
     return done.returncode, done.stdout
 
 
 class Verdicts(unittest.TestCase):
     def test_each_ending(self):
-        # end, filter, passes, what the launcher must say
+        # end, filter, launcher options, exit code, what the launcher must say
         cases = [
-            ('pass', 'Probe.Case', True, None),
-            ('skip', 'Probe.Case', True, None),
-            ('pass', 'Probe.*', True, None),
-            ('fail', 'Probe.Case', False, 'Probe.Case failed'),
-            ('exit-early', 'Probe.Case', False, 'Probe.Case started but gtest never reported it passed'),
-            ('crash-after-report', 'Probe.Case', False, 'the program exited with'),
-            ('wine-crash-after-report', 'Probe.Case', False, 'the program crashed'),
-            ('pass', 'Probe.Missing', False, 'no test case ran'),
+            ('pass', 'Probe.Case', (), 0, None),
+            ('pass', 'Probe.*', (), 0, None),
+            ('skip', 'Probe.Case', (), SKIP_CODE, 'SKIPPED: Probe.Case'),
+            # Probe.Other passes, yet the run as a whole did not.
+            ('skip', 'Probe.*', (), SKIP_CODE, 'SKIPPED: Probe.Case'),
+            ('skip', 'Probe.Case', ('--skip-fails',), 1, 'FAILED: Probe.Case skipped; this test must run'),
+            ('pass', 'Probe.Case', ('--skip-fails',), 0, None),
+            ('fail', 'Probe.Case', (), 1, 'FAILED: Probe.Case failed'),
+            ('exit-early', 'Probe.Case', (), 1, 'FAILED: Probe.Case started but gtest never reported it passed'),
+            ('crash-after-report', 'Probe.Case', (), 1, 'FAILED: the program exited with'),
+            ('wine-crash-after-report', 'Probe.Case', (), 1, 'FAILED: the program crashed'),
+            ('pass', 'Probe.Missing', (), 1, 'FAILED: no test case ran'),
         ]
-        for end, case, passes, says in cases:
-            with self.subTest(end=end, case=case):
-                code, out = launch(end, f'--gtest_filter={case}')
-                self.assertEqual(code == 0, passes, out)
-                # The program's own report is passed through.
+        for end, case, options, exit_code, says in cases:
+            with self.subTest(end=end, case=case, options=options):
+                code, out = launch(end, f'--gtest_filter={case}', options=options)
+                self.assertEqual(code, exit_code, out)
+                # The program's own report is passed through, but never
+                # gtest's skip marker, on which ctest would call it skipped.
                 self.assertIn('[==========] Running', out)
+                self.assertNotIn('[  SKIPPED ]', out)
+                # Only verdicts of one kind: FAILED, SKIPPED, or none for a pass.
+                kinds = {line.split(': ')[1] for line in out.splitlines() if line.startswith('run_gtest_case: ')}
+                self.assertEqual(kinds, {says.split(':')[0]} if says else set(), out)
                 if says:
-                    self.assertIn(f'run_gtest_case: FAILED: {says}', out)
-                else:
-                    self.assertNotIn('run_gtest_case: FAILED', out)
+                    self.assertIn(f'run_gtest_case: {says}', out)
 
     def test_crash_after_a_full_report_fails_though_the_report_says_passed(self):
         code, out = launch('crash-after-report', '--gtest_filter=Probe.Case')
