@@ -9,16 +9,25 @@ namespace lumivo {
 namespace {
 constexpr uint16_t kPauseKey = 112;  // 'p' for the player, not our P shortcut
 constexpr uint16_t kEscapeKey = 27;
+// A key is asked about a tick or two after it went, once the player has
+// had a frame to act on it.
+constexpr int kTicksAfterKey = 2;
 }  // namespace
 
 void TPlayForm::PauseMenuItemClick(tk::Object*) {
   if (!PlayerProcess) {
-    OpenMenuItem.Click();
+    // A clip that played to its end plays again; otherwise choose one.
+    if (!FReplayFile.empty() && !FOpening) {
+      const std::wstring file = FReplayFile;
+      OpenMediaFile(file);
+    } else {
+      OpenMenuItem.Click();
+    }
     return;
   }
   SendKeyToPlayer(kPauseKey);
-  // Follows the commands given, delivered or not.
-  PauseMenuItem.SetCaption(PauseMenuItem.Caption() == L"Pause" ? L"Play" : L"Pause");
+  // The caption changes when the player says it paused or resumed.
+  FTicksToAsk = kTicksAfterKey;
 }
 
 void TPlayForm::ForwardMenuItemClick(tk::Object* sender) {
@@ -27,6 +36,7 @@ void TPlayForm::ForwardMenuItemClick(tk::Object* sender) {
   if (!item) return;
   const uint16_t key = item->Tag() != 0 ? static_cast<uint16_t>(item->Tag() & 0xFFFF) : item->ShortCut();
   SendKeyToPlayer(key);
+  FTicksToAsk = kTicksAfterKey;
 }
 
 void TPlayForm::StopMenuItemClick(tk::Object*) { StopPlayback(); }

@@ -6,6 +6,7 @@
 #include "Commands.h"
 #include "Dialogs.h"
 #include "Geometry.h"
+#include "KeyForward.h"
 #include "PlayForms.h"
 #include "PlayerFile.h"
 #include "PlayerLaunch.h"
@@ -34,24 +35,31 @@ class ScopedFlag {
 }  // namespace
 
 void TPlayForm::OpenMenuItemClick(tk::Object*) {
+  // One open at a time: a request made while one runs is ignored.
+  if (FOpening) return;
   tk::OpenDialog dialog;
   dialog.DefaultExt = L".f4v";
   dialog.Filter = L"Flash Video File (*.f4v,*.flv)|*.f4v;*.flv;";
-  if (!dialog.Execute(Handle())) return;
-  OpenMediaFile(dialog.FileName);
+  bool chosen = false;
+  {
+    // The dialog's own loop runs our posted work and timers too.
+    const ScopedFlag opening(FOpening);
+    chosen = dialog.Execute(Handle());
+  }
+  if (chosen) OpenMediaFile(dialog.FileName);
 }
 
 void TPlayForm::OpenMediaFile(const std::wstring& fileName) {
+  if (FOpening) return;
   const ScopedFlag opening(FOpening);
   StopPlayback();
   if (!CheckPlayerInstalled()) return;
   if (!IsExistingFile(fileName)) return;
   if (!ProbeMediaFile(fileName)) return;
 
+  // Names in any script play; only the video size decides.
   if (FVideoWidth == 0 || FVideoHeight == 0) {
-    const wchar_t* text = HasNonAsciiChars(fileName) ? L"Cannot open, pelase rename this file name in English."
-                                                     : L"Cannot open this file.";
-    MessageBoxW(Handle(), text, L"Error", MB_OK | MB_ICONERROR);
+    MessageBoxW(Handle(), L"Cannot open this file.", L"Error", MB_OK | MB_ICONERROR);
     return;
   }
 
@@ -93,11 +101,16 @@ void TPlayForm::OpenMediaFile(const std::wstring& fileName) {
   const std::wstring commandLine =
       BuildPlayCommandLine(AppDir, windowHandle, ColorToHexRGB(tk::ColorToRGB(GetColor())), fileName);
   PlayerHostWindow = Handle();
-  if (!LaunchPlayer(commandLine, AppDir)) {
+  if (!PlayerSlaveChannel.Create() || !LaunchPlayer(commandLine, AppDir, PlayerSlaveChannel.PlayerInput(),
+                                                    PlayerSlaveChannel.PlayerOutput())) {
+    PlayerSlaveChannel.Close();
     MessageBoxW(Handle(), L"Cannot run mplayer.exe.", L"Error", MB_OK | MB_ICONERROR);
     return;
   }
+  PlayerSlaveChannel.ReleasePlayerEnds();
   PlayerProcess.Reset(PlayerProcessInfo.hProcess);
+  FTicksToAsk = 0;
+  PlayerTimer.Start(kPlayerTickMs);
   HoldAwakeWhileRunning(*this, PlayerProcess.Get());
   SetActiveWindow(Handle());
   PauseMenuItem.SetCaption(L"Pause");
@@ -146,9 +159,13 @@ bool TPlayForm::ProbeMediaFile(const std::wstring& fileName) {
 
 void TPlayForm::StopPlayback() {
   ReleaseAwake();
+  PlayerTimer.Stop();
   if (PlayerProcess) TerminateProcess(PlayerProcess.Get(), 0);
   PlayerProcess.Close();
+  PlayerSlaveChannel.Close();
+  DropWaitingKeys();
   PlayerWindow = nullptr;
+  FReplayFile.clear();
   FCurrentFile.clear();
   SetCaption(IdleCaption());
   FVideoWidth = 0;

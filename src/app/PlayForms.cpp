@@ -36,6 +36,7 @@ TPlayForm::TPlayForm() {
   SetAcceptFiles(true);
   OnDropFiles = [this](tk::Object* s, const std::vector<std::wstring>& files) { FormDropFiles(s, files); };
   OnAppCommand = [this](tk::Object* s, uint16_t command) { return FormAppCommand(s, command); };
+  PlayerTimer.OnTimer = [this] { PlayerTimerTimer(this); };
 }
 
 void TPlayForm::BuildMenu() {

@@ -6,9 +6,16 @@
 
 #include "Form.h"
 #include "Menu.h"
+#include "Timer.h"
 #include "TextLines.h"
 
 namespace lumivo {
+
+// How often the running player is heard: its output drained, its end
+// noticed, keys waiting for its window handed over.
+inline constexpr uint32_t kPlayerTickMs = 50;
+// Ticks between two questions about its state (4 a second).
+inline constexpr int kTicksBetweenAsks = 5;
 
 class TPlayForm : public tk::Form {
  public:
@@ -30,6 +37,8 @@ class TPlayForm : public tk::Form {
   tk::MenuItem ForwardMenuItem;
   tk::MenuItem BackwardMenuItem;
   tk::MenuItem StopMenuItem;
+  // Hears the running player: its answers, its end, and keys waiting for it.
+  tk::Timer PlayerTimer;
 
   // Event handlers.
   void ExitMenuItemClick(tk::Object* sender);
@@ -46,6 +55,7 @@ class TPlayForm : public tk::Form {
   void StopMenuItemClick(tk::Object* sender);
   void FormDropFiles(tk::Object* sender, const std::vector<std::wstring>& files);
   bool FormAppCommand(tk::Object* sender, uint16_t command);
+  void PlayerTimerTimer(tk::Object* sender);
 
   // The file named on our command line, opened from the event loop once the
   // window shows, as if chosen in the open dialog; nothing when empty.
@@ -65,6 +75,10 @@ class TPlayForm : public tk::Form {
   bool ProbeMediaFile(const std::wstring& fileName);
   bool CheckPlayerInstalled();
 
+  void PlayerEnded(uint32_t exitCode);
+  void ShowPlayerState();
+  void AskPlayerState();
+
   void BuildMenu();
   void EnterFullScreen();
   void LeaveFullScreen();
@@ -81,9 +95,13 @@ class TPlayForm : public tk::Form {
   TextLines FProbeLines;
   int32_t FVideoWidth = 0;
   int32_t FVideoHeight = 0;
-  // Set while OpenMediaFile runs: it pumps messages, and a drop handled then
-  // must not start a second open inside the first.
+  // Set while an open runs, its dialog included: it pumps messages, and no
+  // request handled then may start a second open inside the first.
   bool FOpening = false;
+  // The file whose clip played to its end: Play/Pause plays it again.
+  std::wstring FReplayFile;
+  // Timer ticks until the player is asked again how it is.
+  int FTicksToAsk = 0;
 };
 
 // The main window, once the application has made it.

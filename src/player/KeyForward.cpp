@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "Keys.h"
 #include "PlayerState.h"
@@ -55,29 +56,49 @@ NativeWindow FindPlayerWindow(NativeWindow host, uint32_t processId) {
   return FindProcessWindow(processId);
 }
 
-void SendKeyToPlayer(uint16_t keyCode) {
+namespace {
+
+std::vector<uint16_t>& WaitingKeys() {
+  static std::vector<uint16_t> keys;
+  return keys;
+}
+
+// Posted, not sent: a player busy starting its video output looks at its
+// messages only seconds later, and a sent key that waits out a time limit
+// is a lost key. Posted messages wait in its queue, in order.
+bool PostKey(HWND window, uint16_t keyCode) {
+  const auto scanByte = static_cast<uint8_t>(OemKeyScan(keyCode) & 0xFF);
+  const LPARAM lparam = static_cast<LPARAM>(ForwardedKeyLParam(scanByte));
+  const WPARAM wparam = keyCode;
+  return PostMessageW(window, WM_KEYDOWN, wparam, lparam) && PostMessageW(window, WM_CHAR, wparam, lparam) &&
+         PostMessageW(window, WM_KEYUP, wparam, lparam | static_cast<LPARAM>(0xC0000000u));
+}
+
+}  // namespace
+
+bool DeliverWaitingKeys() {
+  std::vector<uint16_t>& keys = WaitingKeys();
+  if (keys.empty()) return true;
   const uint32_t processId = PlayerProcessInfo.dwProcessId;
   // A kept window that has gone (the player replaced or closed it) would
   // swallow every later key of the playback.
   if (PlayerWindow && !BelongsTo(PlayerWindow, processId)) PlayerWindow = nullptr;
   if (!PlayerWindow) PlayerWindow = FindPlayerWindow(PlayerHostWindow, processId);
-  if (!PlayerWindow) return;
-  const auto scanByte = static_cast<uint8_t>(OemKeyScan(keyCode) & 0xFF);
-  const LPARAM lparam = static_cast<LPARAM>(ForwardedKeyLParam(scanByte));
-  const WPARAM wparam = keyCode;
-  // Each message waits for the player to handle it, but never for a player
-  // that has stopped looking at its messages: then the rest of the key goes.
-  const struct {
-    UINT message;
-    LPARAM lparam;
-  } strokes[] = {{WM_KEYDOWN, lparam}, {WM_CHAR, lparam}, {WM_KEYUP, lparam | static_cast<LPARAM>(0xC0000000u)}};
-  for (const auto& stroke : strokes) {
-    DWORD_PTR result = 0;
-    if (!SendMessageTimeoutW(PlayerWindow, stroke.message, wparam, stroke.lparam, SMTO_ABORTIFHUNG,
-                             kKeyMessageTimeLimitMs, &result)) {
-      return;
-    }
-  }
+  if (!PlayerWindow) return false;
+  size_t posted = 0;
+  while (posted < keys.size() && PostKey(PlayerWindow, keys[posted])) ++posted;
+  keys.erase(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(posted));
+  return keys.empty();
 }
+
+void SendKeyToPlayer(uint16_t keyCode) {
+  std::vector<uint16_t>& keys = WaitingKeys();
+  if (keys.size() < kMaxWaitingKeys) keys.push_back(keyCode);
+  DeliverWaitingKeys();
+}
+
+size_t WaitingKeyCount() { return WaitingKeys().size(); }
+
+void DropWaitingKeys() { WaitingKeys().clear(); }
 
 }  // namespace lumivo

@@ -1,6 +1,7 @@
 // Hands commands to the player program as keystrokes to the window that
 // takes them.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "NativeTypes.h"
@@ -24,13 +25,23 @@ NativeWindow FindProcessChildWindow(NativeWindow host, uint32_t processId);
 // top-level window.
 NativeWindow FindPlayerWindow(NativeWindow host, uint32_t processId);
 
-// How long one key message may wait for the player to handle it.
-inline constexpr uint32_t kKeyMessageTimeLimitMs = 2000;
+// Keys given before the player can take them wait, up to this many; a
+// user who presses more than that before the video shows means none of them.
+inline constexpr size_t kMaxWaitingKeys = 32;
 
-// Key down, character and key up for keyCode to the player's window. The
-// window is looked up lazily and kept; looked up again only once it is gone.
-// While the player has no window the key is dropped; a message the player
-// does not handle within the time limit drops the rest of the key.
+// Key down, character and key up for keyCode, posted to the player's window
+// after every key still waiting, so each key arrives once and in order and
+// the caller never waits on the player. Without a window yet the key waits
+// for DeliverWaitingKeys. The window is looked up lazily and kept; looked up
+// again only once it is gone.
 void SendKeyToPlayer(uint16_t keyCode);
+
+// Posts the waiting keys once the player has a window. True when none wait.
+bool DeliverWaitingKeys();
+
+size_t WaitingKeyCount();
+
+// A playback that ends takes its waiting keys along.
+void DropWaitingKeys();
 
 }  // namespace lumivo

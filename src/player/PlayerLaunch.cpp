@@ -11,15 +11,19 @@ namespace lumivo {
 
 bool FitsCommandLine(const std::wstring& commandLine) { return commandLine.size() < 32767; }
 
-bool LaunchPlayer(const std::wstring& commandLine, const std::wstring& currentDirectory) {
+bool LaunchPlayer(const std::wstring& commandLine, const std::wstring& currentDirectory, void* input,
+                  void* output) {
   PlayerProcessInfo = TProcessInformation();
   if (!FitsCommandLine(commandLine)) return false;
   std::vector<wchar_t> buffer(commandLine.begin(), commandLine.end());
   buffer.push_back(L'\0');
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
-  // No standard handles at all: the player is never written to or read from.
+  // The slave channel, or no standard handles at all.
   startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = input;
+  startup.hStdOutput = output;
+  startup.hStdError = output;
   PROCESS_INFORMATION info = {};
   // Suspended until it is in our job, so it cannot outlive us even briefly.
   if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS | CREATE_SUSPENDED, nullptr,
@@ -34,6 +38,14 @@ bool LaunchPlayer(const std::wstring& commandLine, const std::wstring& currentDi
   PlayerProcessInfo.hThread = info.hThread;
   PlayerProcessInfo.dwProcessId = info.dwProcessId;
   PlayerProcessInfo.dwThreadId = info.dwThreadId;
+  return true;
+}
+
+bool PlayerHasEnded(uint32_t& exitCode) {
+  if (!PlayerProcess || WaitForSingleObject(PlayerProcess.Get(), 0) != WAIT_OBJECT_0) return false;
+  DWORD code = 1;
+  if (!GetExitCodeProcess(PlayerProcess.Get(), &code)) code = 1;
+  exitCode = code;
   return true;
 }
 

@@ -1,5 +1,6 @@
 // Starts the player program for playback.
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace lumivo {
@@ -8,10 +9,15 @@ namespace lumivo {
 // hold to that everywhere so a longer command fails the same way on any system.
 bool FitsCommandLine(const std::wstring& commandLine);
 
-// Zero-fills PlayerProcessInfo and starts commandLine with no console and no
-// standard handles in currentDirectory. On success PlayerProcessInfo holds the
+// Zero-fills PlayerProcessInfo and starts commandLine with no console in
+// currentDirectory, standard input from input and standard output and error
+// into output (none when null). On success PlayerProcessInfo holds the
 // launch record, its thread handle already closed; the caller takes the
 // process handle. False when the process could not be started.
-bool LaunchPlayer(const std::wstring& commandLine, const std::wstring& currentDirectory);
+bool LaunchPlayer(const std::wstring& commandLine, const std::wstring& currentDirectory, void* input = nullptr,
+                  void* output = nullptr);
+
+// True once the running player (PlayerProcess) has ended, with its exit code.
+bool PlayerHasEnded(uint32_t& exitCode);
 
 }  // namespace lumivo

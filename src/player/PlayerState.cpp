@@ -6,5 +6,6 @@ tk::KernelHandle PlayerProcess;
 TProcessInformation PlayerProcessInfo;
 NativeWindow PlayerWindow = nullptr;
 NativeWindow PlayerHostWindow = nullptr;
+PlayerChannel PlayerSlaveChannel;
 
 }  // namespace lumivo

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "KernelHandle.h"
+#include "PlayerChannel.h"
 #include "NativeTypes.h"
 
 namespace lumivo {
@@ -24,5 +25,7 @@ extern TProcessInformation PlayerProcessInfo;
 extern NativeWindow PlayerWindow;
 // The window whose handle the player was given to draw into (-wid).
 extern NativeWindow PlayerHostWindow;
+// The running player's standard input and output.
+extern PlayerChannel PlayerSlaveChannel;
 
 }  // namespace lumivo

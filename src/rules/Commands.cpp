@@ -34,13 +34,6 @@ std::wstring ColorToHexRGB(uint32_t color) {
   return text;
 }
 
-bool HasNonAsciiChars(const std::wstring& text) {
-  for (wchar_t c : text) {
-    if (static_cast<uint32_t>(c) > 128) return true;
-  }
-  return false;
-}
-
 std::wstring DirectoryOf(const std::wstring& fullName) {
   const size_t last = fullName.find_last_of(L"\\:");
   if (last == std::wstring::npos) return std::wstring();

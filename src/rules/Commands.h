@@ -18,9 +18,6 @@ std::wstring BuildPlayCommandLine(const std::wstring& appDir, uint32_t windowHan
 // Red in the lowest byte, then green, then blue; top byte ignored. "FF0000" for red.
 std::wstring ColorToHexRGB(uint32_t color);
 
-// True when any code unit is above 128 (128 itself does not count).
-bool HasNonAsciiChars(const std::wstring& text);
-
 // Everything up to and including the last backslash or colon.
 std::wstring DirectoryOf(const std::wstring& fullName);
 

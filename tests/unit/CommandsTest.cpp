@@ -55,16 +55,6 @@ TEST(ColorToHexRGB, RedGreenBlueFromLowByteUp) {
   }
 }
 
-TEST(HasNonAsciiChars, OnlyCodesAbove128Count) {
-  EXPECT_FALSE(HasNonAsciiChars(L""));
-  EXPECT_FALSE(HasNonAsciiChars(L"C:\\Clips\\plain name~.flv"));
-  EXPECT_FALSE(HasNonAsciiChars(std::wstring(L"a") + wchar_t(128) + L"b"));
-  EXPECT_TRUE(HasNonAsciiChars(std::wstring(L"a") + wchar_t(129) + L"b"));
-  EXPECT_TRUE(HasNonAsciiChars(L"caf\x00E9.flv"));
-  EXPECT_TRUE(HasNonAsciiChars(L"\x65E5\x672C.flv"));
-  EXPECT_TRUE(HasNonAsciiChars(L"x\xFFFF"));
-}
-
 TEST(DirectoryOf, KeepsUpToLastBackslashOrColon) {
   const struct {
     const wchar_t* full;

@@ -56,6 +56,24 @@ class CommandsTest : public PlayFormTest {
         10000));
   }
   std::vector<std::string> Keys() { return KeyLines(temp_.File(L"player.log")); }
+  // Keys are posted: they reach the player a frame later, not at once.
+  std::vector<std::string> KeysOnceThere(size_t count) {
+    PumpUntil([&] { return Keys().size() >= count; }, 30000);
+    return Keys();
+  }
+  // "paused" or "playing": the stand-in's own last word on it.
+  std::string LastPauseLine() {
+    std::string last;
+    for (const std::string& line : ReadLines(temp_.File(L"player.log"))) {
+      const std::string word = line.substr(0, line.find(' '));
+      if (word == "paused" || word == "playing") last = word;
+    }
+    return last;
+  }
+  // The caption follows the player's answers, which come a frame or two later.
+  bool CaptionBecomes(const wchar_t* caption) {
+    return PumpUntil([&] { return Form().PauseMenuItem.Caption() == caption; }, 30000);
+  }
   // A real key press as the window receives it, modifiers from the thread's key state.
   void Press(uint16_t vk, bool shift = false, bool ctrl = false) {
     BYTE state[256] = {};
@@ -82,19 +100,21 @@ class CommandsTest : public PlayFormTest {
   std::unique_ptr<ScopedEnv> env_;
 };
 
-TEST_F(CommandsTest, PlayPauseSendsPAndTogglesTheCaption) {
+TEST_F(CommandsTest, PlayPauseSendsPAndTheCaptionFollowsThePlayer) {
   Play();
+  ASSERT_TRUE(CaptionBecomes(L"Pause"));
   std::vector<std::string> expected;
   for (const wchar_t* caption : {L"Play", L"Pause", L"Play"}) {
     Form().PauseMenuItem.Click();
     Append(expected, Stroke(112, 0xFF190001));
-    EXPECT_EQ(Form().PauseMenuItem.Caption(), caption);
+    EXPECT_TRUE(CaptionBecomes(caption)) << Narrow(caption);
+    EXPECT_EQ(LastPauseLine(), caption == std::wstring(L"Play") ? "paused" : "playing") << "what the player said";
   }
   Form().ForwardMenuItem.Click();
   Append(expected, Stroke(39, 0xFF280001));
   Form().BackwardMenuItem.Click();
   Append(expected, Stroke(37, 0xFF060001));
-  EXPECT_EQ(Keys(), expected);
+  EXPECT_EQ(KeysOnceThere(expected.size()), expected);
 }
 
 TEST_F(CommandsTest, ANonzeroTagIsSentInsteadOfTheShortcut) {
@@ -103,7 +123,7 @@ TEST_F(CommandsTest, ANonzeroTagIsSentInsteadOfTheShortcut) {
   Form().BackwardMenuItem.SetTag(113);
   Form().ForwardMenuItem.Click();
   Form().BackwardMenuItem.Click();
-  const std::vector<std::string> keys = Keys();
+  const std::vector<std::string> keys = KeysOnceThere(6);
   ASSERT_EQ(keys.size(), 6u);
   EXPECT_EQ(keys[0].substr(0, 26), "key WM_KEYDOWN wParam=113 ");
   EXPECT_EQ(keys[3].substr(0, 26), "key WM_KEYDOWN wParam=113 ");
@@ -137,10 +157,10 @@ TEST_F(CommandsTest, PKeyWhileIdleOpensTheDialog) {
 TEST_F(CommandsTest, ClicksToggleOnlyWhilePlaying) {
   Play();
   ClickClient();
-  EXPECT_EQ(Form().PauseMenuItem.Caption(), L"Play");
+  EXPECT_TRUE(CaptionBecomes(L"Play"));
   ClickClient(true);  // the second press of a double click is no click
-  EXPECT_EQ(Form().PauseMenuItem.Caption(), L"Pause");
-  EXPECT_EQ(Keys().size(), 6u);
+  EXPECT_TRUE(CaptionBecomes(L"Pause"));
+  EXPECT_EQ(KeysOnceThere(6).size(), 6u);
 }
 
 TEST_F(CommandsTest, ShortcutsWorkInFullScreenThroughTheWalk) {
@@ -155,8 +175,9 @@ TEST_F(CommandsTest, ShortcutsWorkInFullScreenThroughTheWalk) {
   Press(VK_LEFT);
   Append(expected, Stroke(37, 0xFF060001));
   Press('P', /*shift=*/true);  // 0x2050 matches nothing
-  EXPECT_EQ(Keys(), expected);
-  EXPECT_EQ(Form().PauseMenuItem.Caption(), L"Play");
+  EXPECT_EQ(KeysOnceThere(expected.size()), expected);
+  // A seek ends a pause in the player, and the caption says so.
+  EXPECT_TRUE(CaptionBecomes(L"Pause"));
 
   Press('S');
   EXPECT_FALSE(PlayerProcess);
@@ -189,9 +210,11 @@ TEST_F(CommandsTest, EscapeLeavesFullScreenOnly) {
 TEST_F(CommandsTest, AttachedMenuRunsShortcutsOnce) {
   Play();
   Press('P');
+  EXPECT_TRUE(CaptionBecomes(L"Play"));
   Press(VK_RIGHT);
-  EXPECT_EQ(Keys().size(), 6u);
-  EXPECT_EQ(Form().PauseMenuItem.Caption(), L"Play");
+  EXPECT_EQ(KeysOnceThere(6).size(), 6u);
+  // A seek ends a pause in the player, and the caption says so.
+  EXPECT_TRUE(CaptionBecomes(L"Pause"));
   Press('F');
   EXPECT_TRUE(Form().FullscreenMenuItem.Checked());
   Press('F');
@@ -212,7 +235,7 @@ TEST_F(CommandsTest, KeysAfterStopAndRelaunchReachTheNewPlayer) {
   DWORD owner = 0;
   GetWindowThreadProcessId(PlayerWindow, &owner);
   EXPECT_EQ(owner, PlayerProcessInfo.dwProcessId);
-  EXPECT_EQ(Keys(), Stroke(39, 0xFF280001));
+  EXPECT_EQ(KeysOnceThere(3), Stroke(39, 0xFF280001));
 }
 
 }  // namespace

@@ -269,23 +269,13 @@ void KeysGiveUpOnAHungPlayer(Run& run) {
   ASSERT_NE(player, nullptr);
   {
     PlayerWatchdog watchdog(30000);
-    bool first = true;
     for (tk::MenuItem* item : {&run.form.PauseMenuItem, &run.form.ForwardMenuItem}) {
       Asker asker(run.hwnd);
       const ULONGLONG start = GetTickCount64();
       item->Click();
-      const ULONGLONG returned = GetTickCount64();
-      // One message waits out its limit at most; the rest of the key is
-      // dropped rather than waiting out theirs too.
-      EXPECT_LT(returned - start, 2 * kKeyMessageTimeLimitMs) << Narrow(item->Caption());
+      // Keys are posted: the window never waits on the player.
+      EXPECT_LT(GetTickCount64() - start, 100u) << Narrow(item->Caption());
       EXPECT_TRUE(asker.Answered());
-      // Wine gives up on a player silent for 5 s at once, so only the first
-      // key is sure to wait, and the window must answer meanwhile.
-      if (first) {
-        EXPECT_GE(asker.At(), start);
-        EXPECT_LE(asker.At(), returned) << "the window did not answer while the key waited";
-      }
-      first = false;
     }
     EXPECT_FALSE(watchdog.Fired()) << "a key waited on the hung player for ever";
   }

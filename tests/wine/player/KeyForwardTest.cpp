@@ -47,6 +47,7 @@ class Playback {
     }
     PlayerProcess.Close();
     PlayerWindow = nullptr;
+    DropWaitingKeys();
   }
   bool Started() const { return started_; }
   const std::wstring& Log() const { return log_; }
@@ -91,11 +92,11 @@ TEST(KeyForward, EachKeyIsDownCharUpWithTheSameLParam) {
     expected.push_back(KeyLine("WM_CHAR", c.key, c.lparam));
     expected.push_back(KeyLine("WM_KEYUP", c.key, c.lparam));
   }
-  // SendMessageW returns after the player handled each message: no waiting needed.
+  ASSERT_TRUE(playback.WaitForKeyLines(expected.size()));
   EXPECT_EQ(KeyLines(playback.Log()), expected);
 }
 
-TEST(KeyForward, KeysBeforeThePlayerHasAWindowAreDropped) {
+TEST(KeyForward, KeysBeforeThePlayerHasAWindowWaitForItInOrder) {
   TempDir temp;
   Canvas canvas;
   const std::wstring media = temp.File(L"slow.flv");
@@ -103,13 +104,47 @@ TEST(KeyForward, KeysBeforeThePlayerHasAWindowAreDropped) {
   Playback playback(temp, media, canvas.Handle());
   ASSERT_TRUE(playback.Started());
   SendKeyToPlayer(112);
-  EXPECT_EQ(PlayerWindow, nullptr);
-  ASSERT_TRUE(playback.WaitForWindow());
   SendKeyToPlayer(39);
+  EXPECT_EQ(PlayerWindow, nullptr);
+  EXPECT_EQ(WaitingKeyCount(), 2u);
+  ASSERT_TRUE(playback.WaitForWindow());
+  EXPECT_TRUE(DeliverWaitingKeys());
+  SendKeyToPlayer(37);
   EXPECT_NE(PlayerWindow, nullptr);
+  ASSERT_TRUE(playback.WaitForKeyLines(9));
   const std::vector<std::string> keys = KeyLines(playback.Log());
-  ASSERT_EQ(keys.size(), 3u);
-  EXPECT_EQ(keys[0], KeyLine("WM_KEYDOWN", 39, 0xFF280001));
+  ASSERT_EQ(keys.size(), 9u) << "each key once";
+  EXPECT_EQ(keys[0], KeyLine("WM_KEYDOWN", 112, 0xFF190001));
+  EXPECT_EQ(keys[3], KeyLine("WM_KEYDOWN", 39, 0xFF280001));
+  EXPECT_EQ(keys[6], KeyLine("WM_KEYDOWN", 37, 0xFF060001));
+}
+
+// A player busy starting its video output does not look at its messages for
+// seconds; a key given then must neither be lost nor hold our window.
+TEST(KeyForward, KeysToAStalledPlayerReturnAtOnceAndArriveLater) {
+  TempDir temp;
+  Canvas canvas;
+  const std::wstring media = temp.File(L"stall.flv");
+  WriteScript(media, {"play stall 3000"});
+  Playback playback(temp, media, canvas.Handle());
+  ASSERT_TRUE(playback.WaitForWindow());
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        for (const std::string& line : ReadLines(playback.Log())) {
+          if (line.rfind("stall ", 0) == 0) return true;
+        }
+        return false;
+      },
+      30000));
+  const ULONGLONG start = GetTickCount64();
+  SendKeyToPlayer(112);
+  SendKeyToPlayer(39);
+  EXPECT_LT(GetTickCount64() - start, 100u) << "a key waited on the player";
+  EXPECT_TRUE(KeyLines(playback.Log()).empty()) << "the stalled player took a key";
+  ASSERT_TRUE(playback.WaitForKeyLines(6));
+  const std::vector<std::string> keys = KeyLines(playback.Log());
+  EXPECT_EQ(keys[1], KeyLine("WM_CHAR", 112, 0xFF190001));
+  EXPECT_EQ(keys[3], KeyLine("WM_KEYDOWN", 39, 0xFF280001));
 }
 
 TEST(KeyForward, ANewPlaybackSearchesAfresh) {
@@ -124,6 +159,7 @@ TEST(KeyForward, ANewPlaybackSearchesAfresh) {
     SendKeyToPlayer(112);
     first = PlayerWindow;
     ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(playback.WaitForKeyLines(3));
   }
   Playback second(temp, media, canvas.Handle(), L"second.log");
   ASSERT_TRUE(second.WaitForWindow());
@@ -133,6 +169,7 @@ TEST(KeyForward, ANewPlaybackSearchesAfresh) {
   DWORD owner = 0;
   GetWindowThreadProcessId(PlayerWindow, &owner);
   EXPECT_EQ(owner, PlayerProcessInfo.dwProcessId);
+  ASSERT_TRUE(second.WaitForKeyLines(3));
   EXPECT_EQ(KeyLines(second.Log()).size(), 3u);
 }
 
@@ -158,7 +195,7 @@ TEST(KeyForward, OnlyWindowsOfTheSoughtProcessAreChosen) {
   EXPECT_EQ(FindProcessChildWindow(nullptr, GetCurrentProcessId()), nullptr);
 }
 
-TEST(KeyForward, APlayerWithoutAWindowDropsEveryKey) {
+TEST(KeyForward, APlayerWithoutAWindowHoldsABoundedNumberOfKeys) {
   TempDir temp;
   Canvas canvas;
   const std::wstring media = temp.File(L"nowindow.flv");
@@ -176,10 +213,14 @@ TEST(KeyForward, APlayerWithoutAWindowDropsEveryKey) {
       30000));
   for (int i = 0; i < 3; ++i) SendKeyToPlayer(112);
   EXPECT_EQ(PlayerWindow, nullptr);
+  EXPECT_EQ(WaitingKeyCount(), 3u);
+  for (size_t i = 0; i < 2 * kMaxWaitingKeys; ++i) SendKeyToPlayer(39);
+  EXPECT_EQ(WaitingKeyCount(), kMaxWaitingKeys);
+  EXPECT_FALSE(DeliverWaitingKeys());
   EXPECT_TRUE(KeyLines(playback.Log()).empty());
 }
 
-TEST(KeyForward, ADestroyedPlayerWindowDropsKeysQuietly) {
+TEST(KeyForward, AKeyForADestroyedPlayerWindowWaitsQuietly) {
   TempDir temp;
   Canvas canvas;
   const std::wstring media = temp.File(L"vanish.flv");
@@ -190,9 +231,11 @@ TEST(KeyForward, ADestroyedPlayerWindowDropsKeysQuietly) {
   SendKeyToPlayer(112);
   HWND found = PlayerWindow;
   ASSERT_NE(found, nullptr);
+  ASSERT_TRUE(playback.WaitForKeyLines(3));
   ASSERT_TRUE(PumpUntil([&] { return !IsWindow(found); }, 30000));
   SendKeyToPlayer(39);  // must neither hang nor reach anything
   EXPECT_EQ(PlayerWindow, nullptr) << "a gone window is not kept";
+  EXPECT_EQ(WaitingKeyCount(), 1u);
   EXPECT_EQ(KeyLines(playback.Log()).size(), 3u);
 }
 
@@ -206,11 +249,13 @@ TEST(KeyForward, AReplacedPlayerWindowIsFoundAgain) {
   SendKeyToPlayer(112);
   HWND first = PlayerWindow;
   ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(playback.WaitForKeyLines(3));
   ASSERT_TRUE(PumpUntil([&] { return !IsWindow(first); }, 30000));
   ASSERT_TRUE(playback.WaitForWindow());
   SendKeyToPlayer(39);
   EXPECT_NE(PlayerWindow, first);
   EXPECT_EQ(GetParent(PlayerWindow), canvas.Handle());
+  ASSERT_TRUE(playback.WaitForKeyLines(6));
   const std::vector<std::string> keys = KeyLines(playback.Log());
   ASSERT_EQ(keys.size(), 6u) << "the keys after the swap reach the new window";
   EXPECT_EQ(keys[3], KeyLine("WM_KEYDOWN", 39, 0xFF280001));

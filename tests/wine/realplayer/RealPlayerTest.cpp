@@ -159,10 +159,13 @@ TEST_F(RealPlayerTest, PPausesAndResumesRightAndLeftSeek) {
       {"P, 4 s, P: four seconds stood still",
        [&] {
          form.PauseMenuItem.Click();
-         EXPECT_EQ(form.PauseMenuItem.Caption(), L"Play");
+         EXPECT_TRUE(PumpUntil([&] { return form.PauseMenuItem.Caption() == L"Play"; }, kPatienceMs));
          PumpMessages(4000);  // the pause being measured, not a wait for an event
          form.PauseMenuItem.Click();
-         EXPECT_EQ(form.PauseMenuItem.Caption(), L"Pause");
+         EXPECT_TRUE(PumpUntil([&] { return form.PauseMenuItem.Caption() == L"Pause"; }, kPatienceMs));
+         // Reading the position resumes a paused player: a lost resume
+         // shows only if the reading comes well after it.
+         PumpMessages(3000);
        },
        -5.5, -2.5},
       {"Right: ten seconds on", [&] { form.ForwardMenuItem.Click(); }, 7.0, 13.0},
@@ -240,18 +243,15 @@ TEST_F(RealPlayerTest, NothingHangsOnFilesItCannotPlayOrKeysAfterTheEnd) {
     EXPECT_FALSE(PlayerProcess);
   }
 
-  // A clip of 0.6 s: its player ends by itself, its window goes, and the
-  // keys after that are dropped at once.
+  // A clip of 0.6 s: its player ends by itself and the window notices;
+  // keys after that go nowhere and return at once.
   Open(L"flv1_320x240.flv");
   ASSERT_TRUE(PlayerProcess);
-  // Pumping while it plays: the player's window inside ours sends us
-  // messages, and a player kept waiting for the answers never ends.
-  ASSERT_TRUE(PumpUntil([] { return WaitForSingleObject(PlayerProcess.Get(), 0) == WAIT_OBJECT_0; }, kPatienceMs))
-      << "the short clip never ended";
+  ASSERT_TRUE(PumpUntil([] { return !PlayerProcess; }, kPatienceMs)) << "the short clip never ended";
   for (uint16_t key : {112, 39, 37}) {
     const ULONGLONG start = GetTickCount64();
     SendKeyToPlayer(key);
-    EXPECT_LT(GetTickCount64() - start, 3u * kKeyMessageTimeLimitMs) << "key " << key;
+    EXPECT_LT(GetTickCount64() - start, 100u) << "key " << key;
   }
   EXPECT_EQ(PlayerWindow, nullptr);
 }

@@ -1,0 +1,28 @@
+// A repeating timer on the user-interface thread, as a form's component.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+namespace tk {
+
+class Timer {
+ public:
+  Timer() = default;
+  ~Timer() { Stop(); }
+  Timer(const Timer&) = delete;
+  Timer& operator=(const Timer&) = delete;
+
+  // Fires OnTimer every intervalMs from the event loop, modal loops included,
+  // until Stop. Starting a running timer restarts it. False when the system
+  // has no timer to give.
+  bool Start(uint32_t intervalMs);
+  void Stop();
+  bool Running() const { return id_ != 0; }
+
+  std::function<void()> OnTimer;
+
+ private:
+  uintptr_t id_ = 0;
+};
+
+}  // namespace tk
