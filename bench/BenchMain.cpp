@@ -3,7 +3,7 @@
 // table. Exits 1 when a figure failed or missed its bound.
 // Run by hand: bash scripts/bench.sh
 // Usage: lumivo_bench.exe [--win32 <32-bit lumivo.exe>] [--only <group,...>]
-//   groups: process, open, cpu, key, drain, real
+//   groups: process, open, cpu, key, drain, real, hear
 #include <windows.h>
 
 #include <cstdio>

@@ -25,6 +25,9 @@ std::vector<Figure> PlayerFigures();
 // had one): until its window is in the client area, against its own
 // identify run and its own start into a bare host (bare_host.exe).
 Figure RealPlayerFigure(lumivo::TPlayForm& form);
+// With the real player: Lumivo's own CPU while it plays, and a command's
+// time to the player's answer in the menu.
+std::vector<Figure> HearingFigures(lumivo::TPlayForm& form);
 
 // Shared by the player benchmarks.
 // Back to the idle window's 640x360 client area, painted.

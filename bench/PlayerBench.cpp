@@ -256,6 +256,9 @@ std::vector<Figure> PlayerFigures() {
     for (const Figure& f : FiftyMegabytes(*form, dir)) figures.push_back(f);
   }
   if (Wanted("real")) figures.push_back(RealPlayerFigure(*form));
+  if (Wanted("hear")) {
+    for (const Figure& f : HearingFigures(*form)) figures.push_back(f);
+  }
   form->Destroy();
   lumivo::PlayForm = nullptr;
   return figures;

@@ -6,6 +6,7 @@
 #include "Benches.h"
 #include "Commands.h"
 #include "PlayForms.h"
+#include "PlayerState.h"
 
 namespace bench {
 
@@ -53,6 +54,60 @@ Figure RealPlayerFigure(lumivo::TPlayForm& form) {
   const double open = Median(opens), floor = Median(floors);
   return Compared(what, Ms(open), "its own identify run + its start into a bare host (bare_host.exe): " + Ms(floor),
                   open / floor, 1.1);
+}
+
+namespace {
+
+double OwnCpuMs() {
+  FILETIME created, exited, kernel, user;
+  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+  const auto ms = [](const FILETIME& t) {
+    return ((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000.0;
+  };
+  return ms(kernel) + ms(user);
+}
+
+}  // namespace
+
+std::vector<Figure> HearingFigures(lumivo::TPlayForm& form) {
+  const char* cpuWhat = "Lumivo's own CPU while the real player plays the 55 s clock clip (20 s)";
+  const char* answerWhat = "Play/Pause to the player's answer in the menu (median of 10, real player)";
+  const std::wstring folder = BinDir() + L"benchplayer";
+  if (GetFileAttributesW((folder + L"\mplayer.exe").c_str()) == INVALID_FILE_ATTRIBUTES) {
+    return {Failed(cpuWhat, "not measured: no real player"), Failed(answerWhat, "not measured: no real player")};
+  }
+  const std::wstring savedAppDir = lumivo::AppDir;
+  lumivo::AppDir = folder + L"\";
+  MakeIdleWindow(form);
+  std::vector<Figure> figures;
+  if (OpenUntilPlayerWindow(form, folder + L"\\clock.flv", 30000) < 0) {
+    figures = {Failed(cpuWhat, "its window never came"), Failed(answerWhat, "its window never came")};
+  } else {
+    // Past the player's start-up stall: it answers.
+    PumpUntil([] { return lumivo::PlayerSlaveChannel.Report().answers > 3; }, 30000, kPollMs);
+    const double cpuBefore = OwnCpuMs(), wallBefore = NowMs();
+    PumpUntil([] { return false; }, 20000, 50);
+    const double cpu = OwnCpuMs() - cpuBefore, wall = NowMs() - wallBefore;
+    figures.push_back({cpuWhat, Ms(cpu) + " (" + Percent(cpu / wall) + " of one core)", "wall " + Ms(wall), "",
+                       "under 1 %: " + std::string(cpu / wall < 0.01 ? "held" : "missed"), cpu / wall >= 0.01});
+    std::vector<double> answers;
+    for (int i = 0; i < 11; ++i) {
+      const std::wstring before = form.PauseMenuItem.Caption();
+      const double start = NowMs();
+      form.PauseMenuItem.Click();
+      if (!PumpUntil([&] { return form.PauseMenuItem.Caption() != before; }, 30000, kPollMs)) break;
+      if (i > 0) answers.push_back(NowMs() - start);
+    }
+    if (answers.size() == 10) {
+      figures.push_back({answerWhat, Ms(Median(answers)), "one player tick: " + Ms(lumivo::kPlayerTickMs), "", "",
+                         false});
+    } else {
+      figures.push_back(Failed(answerWhat, "the player stopped answering"));
+    }
+  }
+  StopAndWait(form);
+  lumivo::AppDir = savedAppDir;
+  return figures;
 }
 
 }  // namespace bench

@@ -7,7 +7,7 @@
 # Usage: bash scripts/bench.sh [build dir, default build/bench] [--only <group,...>]
 #   The 32-bit build goes to "<build dir>-win32". With the real player built
 #   (scripts/build-player.sh), its figure is measured too. --only measures
-#   some groups alone (process, open, cpu, key, drain, real).
+#   some groups alone (process, open, cpu, key, drain, real, hear).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

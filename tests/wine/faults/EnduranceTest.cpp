@@ -55,6 +55,8 @@ TEST(EnduranceTest, TwoHundredCyclesGiveBackWhatTheyTake) {
     form.ForwardMenuItem.Click();
     form.BackwardMenuItem.Click();
     form.PauseMenuItem.Click();
+    // Posted keys arrive a frame later.
+    PumpUntil([&] { return KeyLines(log).size() >= 12; }, 30000);
     ASSERT_EQ(KeyLines(log).size(), 12u) << "cycle " << cycle << ": " << WhatWasSeen(noBoxes, log);
     form.StopMenuItem.Click();
     ASSERT_FALSE(PlayerProcess);

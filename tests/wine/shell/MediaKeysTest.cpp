@@ -56,10 +56,11 @@ TEST_P(MediaKeysTest, PlayPauseActsLikeP) {
   ASSERT_NO_FATAL_FAILURE(Play(Clip(L"clip.flv")));
   PlayPause();
   EXPECT_TRUE(PumpUntil([&] { return PauseKeysSent() == 1; }, 10000));
-  EXPECT_EQ(Form().PauseMenuItem.Caption(), L"Play");
+  // The caption follows the player's answer.
+  EXPECT_TRUE(PumpUntil([&] { return Form().PauseMenuItem.Caption() == L"Play"; }, 10000));
   PlayPause();
   EXPECT_TRUE(PumpUntil([&] { return PauseKeysSent() == 2; }, 10000));
-  EXPECT_EQ(Form().PauseMenuItem.Caption(), L"Pause");
+  EXPECT_TRUE(PumpUntil([&] { return Form().PauseMenuItem.Caption() == L"Pause"; }, 10000));
   EXPECT_EQ(Form().FullscreenMenuItem.Checked(), GetParam().fullScreen);
 }
 

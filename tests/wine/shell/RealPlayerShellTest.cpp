@@ -72,11 +72,14 @@ TEST_F(RealPlayerShellTest, ADroppedClipPlaysAndTheMediaKeysPauseResumeAndStopIt
   const double before = Position(video);
   const ULONGLONG start = GetTickCount64();
   EXPECT_EQ(AppCommand(Hwnd(), APPCOMMAND_MEDIA_PLAY_PAUSE), TRUE);
-  EXPECT_EQ(live_.Form().PauseMenuItem.Caption(), L"Play");
+  EXPECT_TRUE(PumpUntil([&] { return live_.Form().PauseMenuItem.Caption() == L"Play"; }, kPatienceMs));
   EXPECT_TRUE(HeldAwake());
   PumpMessages(4000);  // the pause being measured, not a wait for an event
   SendMessageW(Hwnd(), WM_KEYDOWN, VK_MEDIA_PLAY_PAUSE, 1);
-  EXPECT_EQ(live_.Form().PauseMenuItem.Caption(), L"Pause");
+  EXPECT_TRUE(PumpUntil([&] { return live_.Form().PauseMenuItem.Caption() == L"Pause"; }, kPatienceMs));
+  // Reading the position resumes a paused player: a lost resume shows only
+  // if the reading comes well after it.
+  PumpMessages(3000);
   const double after = Position(video);
   const double shift = after - before - (GetTickCount64() - start) / 1000.0;
   EXPECT_GE(shift, -5.5) << "from " << before << " s to " << after << " s";
@@ -94,12 +97,9 @@ TEST_F(RealPlayerShellTest, TheScreenMaySleepAgainOnceThePlayerIsDoneWithTheClip
   TPlayFormTestAccess::Open(live_.Form(), Fixture(kShortClip));
   ASSERT_TRUE(PlayerProcess);
   EXPECT_TRUE(HeldAwake());
-  // Pumping meanwhile: the player's window inside ours talks to our thread.
-  ASSERT_TRUE(PumpUntil([] { return WaitForSingleObject(PlayerProcess.Get(), 0) == WAIT_OBJECT_0; }, kPatienceMs))
-      << "the short clip never ended";
+  // Lumivo notices the end of the clip by itself and comes to rest.
+  ASSERT_TRUE(PumpUntil([] { return !PlayerProcess; }, kPatienceMs)) << "the end of the clip went unnoticed";
   EXPECT_TRUE(PumpUntil([] { return !HeldAwake(); }, 10000));
-  // Lumivo still counts it as playing: only Stop or another open end that.
-  EXPECT_TRUE(PlayerProcess);
 }
 
 // lumivo.exe as a process of its own; ended, with any player it started,
