@@ -73,11 +73,11 @@ std::vector<Figure> HearingFigures(lumivo::TPlayForm& form) {
   const char* cpuWhat = "Lumivo's own CPU while the real player plays the 55 s clock clip (20 s)";
   const char* answerWhat = "Play/Pause to the player's answer in the menu (median of 10, real player)";
   const std::wstring folder = BinDir() + L"benchplayer";
-  if (GetFileAttributesW((folder + L"\mplayer.exe").c_str()) == INVALID_FILE_ATTRIBUTES) {
+  if (GetFileAttributesW((folder + L"\\mplayer.exe").c_str()) == INVALID_FILE_ATTRIBUTES) {
     return {Failed(cpuWhat, "not measured: no real player"), Failed(answerWhat, "not measured: no real player")};
   }
   const std::wstring savedAppDir = lumivo::AppDir;
-  lumivo::AppDir = folder + L"\";
+  lumivo::AppDir = folder + L"\\";
   MakeIdleWindow(form);
   std::vector<Figure> figures;
   if (OpenUntilPlayerWindow(form, folder + L"\\clock.flv", 30000) < 0) {
