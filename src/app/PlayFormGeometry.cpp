@@ -1,4 +1,4 @@
-// Aspect fit and full screen.
+// Sizing for the video, aspect fit and full screen.
 #include <windows.h>
 
 #include "Geometry.h"
@@ -11,10 +11,47 @@ void TPlayForm::FormResize(tk::Object*) {
   if (GetBorderStyle() == tk::BorderStyle::None) return;
   if (FCurrentFile.empty()) return;
   if (FVideoWidth <= 0 || FVideoHeight <= 0) return;
+  // Maximized the window fills the work area and the player letterboxes;
+  // minimized there is nothing to fit.
+  if (Maximized() || Minimized()) return;
+  // Opened while maximized or minimized: the size for that video comes now.
+  if (FSizeOnRestore) {
+    SizeWindowForVideo();
+    return;
+  }
   // Each run reads the size afresh: the setters below re-enter us.
   const FitChange change = AspectFit(FVideoWidth, FVideoHeight, ClientWidth(), ClientHeight());
   if (change.side == FitSide::Width) SetClientWidth(change.value);
   if (change.side == FitSide::Height) SetClientHeight(change.value);
+}
+
+void TPlayForm::SizeWindowForVideo() {
+  // A maximized window stays so, filling the work area: the player fits the
+  // picture inside it. The size for the video waits for the restore.
+  FSizeOnRestore = Maximized() || Minimized();
+  if (FSizeOnRestore) return;
+  const bool bordered = GetBorderStyle() != tk::BorderStyle::None;
+  const VideoClientSize size = SizeForVideo(FVideoWidth, FVideoHeight, ClientWidth(), ClientHeight(), bordered);
+  if (!bordered) {
+    SetClientSize(size.width, size.height);
+    return;
+  }
+  const tk::Screen& screen = tk::TheScreen();
+  const ScreenBox desktop{screen.DesktopLeft(), screen.DesktopTop(), screen.DesktopWidth(), screen.DesktopHeight()};
+  const tk::ScreenRect work = WorkArea();
+  const ScreenBox workArea{work.left, work.top, work.width, work.height};
+  // Worked out first and made in one move of the window: each step on its
+  // own resized and repainted it, which under Wine cost more than all the
+  // rest of the open but the player's own runs. A menu bar that wraps at the
+  // new width changes the frame; the window is placed again with that one.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int frameWidth = Width() - ClientWidth();
+    const int frameHeight = Height() - ClientHeight();
+    const VideoWindow window = PlaceVideoWindow(FVideoWidth, FVideoHeight, size, frameWidth, frameHeight, Left(),
+                                                Top(), desktop, workArea);
+    SetClientBounds(window.left, window.top, window.clientWidth, window.clientHeight);
+    if (Width() - ClientWidth() == frameWidth && Height() - ClientHeight() == frameHeight) break;
+  }
 }
 
 void TPlayForm::FullscreenMenuItemClick(tk::Object*) {

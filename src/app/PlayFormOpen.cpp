@@ -40,6 +40,7 @@ void TPlayForm::OpenMenuItemClick(tk::Object*) {
   tk::OpenDialog dialog;
   dialog.DefaultExt = L".f4v";
   dialog.Filter = L"Flash Video File (*.f4v,*.flv)|*.f4v;*.flv;";
+  dialog.FileMustExist = true;
   bool chosen = false;
   {
     // The dialog's own loop runs our posted work and timers too.
@@ -52,9 +53,15 @@ void TPlayForm::OpenMenuItemClick(tk::Object*) {
 void TPlayForm::OpenMediaFile(const std::wstring& fileName) {
   if (FOpening) return;
   const ScopedFlag opening(FOpening);
+  // Looked at before anything stops: a name that leads nowhere leaves the
+  // playback as it is.
+  if (!IsExistingFile(fileName)) {
+    const std::wstring text = L"Cannot find " + fileName + L".";
+    MessageBoxW(Handle(), text.c_str(), L"Error", MB_OK | MB_ICONERROR);
+    return;
+  }
   StopPlayback();
   if (!CheckPlayerInstalled()) return;
-  if (!IsExistingFile(fileName)) return;
   if (!ProbeMediaFile(fileName)) return;
 
   // Names in any script play; only the video size decides.
@@ -69,32 +76,9 @@ void TPlayForm::OpenMediaFile(const std::wstring& fileName) {
   SetCaption(tk::TheApplication().Title() + L" - " + fileName);
   SetColor(tk::clBlack);
 
-  // The sizing is worked out first and made in one move of the window: each
-  // step on its own resized and repainted it, which under Wine cost more
-  // than all the rest of the open but the player's own runs.
-  const VideoClientSize size = SizeForVideo(FVideoWidth, FVideoHeight, ClientWidth(), ClientHeight(),
-                                            GetBorderStyle() != tk::BorderStyle::None);
+  // Current before the window moves: its resize runs the aspect fit.
   FCurrentFile = fileName;
-  // Its resize runs the aspect fit again, as the fit's own resizes did. A
-  // window to be centred moves in the same step, centred for the outer size
-  // that client size gives.
-  const tk::Screen& screen = tk::TheScreen();
-  if (size.changed) {
-    const int outerWidth = Width() - ClientWidth() + size.width;
-    const int outerHeight = Height() - ClientHeight() + size.height;
-    SetClientBounds(CentreForVideo(screen.DesktopLeft(), screen.DesktopWidth(), outerWidth),
-                    CentreForVideo(screen.DesktopTop(), screen.DesktopHeight(), outerHeight), size.width, size.height);
-  } else {
-    SetClientSize(size.width, size.height);
-  }
-  FormResize(this);
-
-  if (size.changed) {
-    // Centred for the size it ended with, should the fit or a wrapping menu
-    // bar have changed it; a window already there does not move.
-    SetLeft(CentreForVideo(screen.DesktopLeft(), screen.DesktopWidth(), Width()));
-    SetTop(CentreForVideo(screen.DesktopTop(), screen.DesktopHeight(), Height()));
-  }
+  SizeWindowForVideo();
 
   // What a 32-bit player parses on 64-bit Windows: handles fit in 32 bits.
   const auto windowHandle = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(Handle()));
@@ -127,16 +111,29 @@ bool TPlayForm::CheckPlayerInstalled() {
 }
 
 bool TPlayForm::ProbeMediaFile(const std::wstring& fileName) {
-  bool result = false;
   FProbeLines.clear();
-  const std::wstring commandLine = BuildProbeCommandLine(AppDir, fileName);
   tk::TheScreen().SetCursor(tk::Cursor::HourGlass);
-  tk::TheApplication().ProcessMessages();
+  // The window goes on painting and answering while the player reads the
+  // file; Stop or closing the window ends the run.
+  BackgroundProbe probe;
+  FProbe = &probe;
+  const bool started = probe.Start(BuildProbeCommandLine(AppDir, fileName));
+  if (started) {
+    tk::TheApplication().ProcessMessagesUntil(probe.Finished(), [this] { return Handle() == nullptr; });
+    // Closing or Stop: the run is not waited out.
+    if (!probe.IsFinished()) probe.Cancel();
+    WaitForSingleObject(probe.Finished(), INFINITE);
+  }
+  FProbe = nullptr;
+  tk::TheScreen().SetCursor(tk::Cursor::Default);
+  if (Handle() == nullptr || tk::TheApplication().Terminated()) return false;
 
-  ProbeOutput output;
-  uint32_t exitCode = 0;
-  const ProbeRunOutcome outcome = RunProbeProcess(commandLine, output, exitCode);
-  if (outcome == ProbeRunOutcome::NotStarted) {
+  const ProbeRunOutcome outcome = started ? probe.Outcome() : ProbeRunOutcome::NotStarted;
+  const ProbeOutput& output = probe.Output();
+  bool result = false;
+  if (outcome == ProbeRunOutcome::Cancelled) {
+    // Stopped on purpose: nothing to tell.
+  } else if (outcome == ProbeRunOutcome::NotStarted) {
     tk::ShowErrorDialog(L"Failed to open this file.");
   } else if (outcome == ProbeRunOutcome::TimedOut) {
     // A player that never ends has told us nothing usable.
@@ -144,20 +141,19 @@ bool TPlayForm::ProbeMediaFile(const std::wstring& fileName) {
   } else {
     FProbeLines = DecodeProbeLines(output);
     // The exit code decides before the output does.
-    if (exitCode != 0 || !output.HasText()) {
+    if (probe.ExitCode() != 0 || !output.HasText()) {
       tk::ShowErrorDialog(L"Failed to open this file, unknown format or damaged.");
     } else {
       ScanVideoSize(FProbeLines, FVideoWidth, FVideoHeight);
       result = true;
     }
   }
-
-  tk::TheScreen().SetCursor(tk::Cursor::Default);
-  tk::TheApplication().ProcessMessages();
   return result;
 }
 
 void TPlayForm::StopPlayback() {
+  // Stop during an open ends it quietly.
+  if (FProbe) FProbe->Cancel();
   ReleaseAwake();
   PlayerTimer.Stop();
   if (PlayerProcess) TerminateProcess(PlayerProcess.Get(), 0);

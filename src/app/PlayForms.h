@@ -6,6 +6,7 @@
 
 #include "Form.h"
 #include "Menu.h"
+#include "ProbeRun.h"
 #include "Timer.h"
 #include "TextLines.h"
 
@@ -82,6 +83,8 @@ class TPlayForm : public tk::Form {
   void BuildMenu();
   void EnterFullScreen();
   void LeaveFullScreen();
+  // The window sized and placed for the video, inside its work area.
+  void SizeWindowForVideo();
   std::wstring IdleCaption() const;
 
   int32_t FSavedTop = 0;
@@ -95,11 +98,15 @@ class TPlayForm : public tk::Form {
   TextLines FProbeLines;
   int32_t FVideoWidth = 0;
   int32_t FVideoHeight = 0;
+  // A video opened while maximized or minimized: sized for it on the restore.
+  bool FSizeOnRestore = false;
   // Set while an open runs, its dialog included: it pumps messages, and no
   // request handled then may start a second open inside the first.
   bool FOpening = false;
   // The file whose clip played to its end: Play/Pause plays it again.
   std::wstring FReplayFile;
+  // The identify run of the open under way, while it runs.
+  BackgroundProbe* FProbe = nullptr;
   // Timer ticks until the player is asked again how it is.
   int FTicksToAsk = 0;
 };

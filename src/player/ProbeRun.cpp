@@ -46,7 +46,7 @@ bool ReadProbeOutput(HANDLE pipe, bool noWait, ProbeOutput& output) {
 }  // namespace
 
 ProbeRunOutcome RunProbeProcess(const std::wstring& commandLine, ProbeOutput& output, uint32_t& exitCode,
-                                uint32_t timeLimitMs) {
+                                uint32_t timeLimitMs, void* cancel) {
   if (!FitsCommandLine(commandLine)) return ProbeRunOutcome::NotStarted;
   SECURITY_ATTRIBUTES inherit = {};
   inherit.nLength = sizeof inherit;
@@ -86,7 +86,14 @@ ProbeRunOutcome RunProbeProcess(const std::wstring& commandLine, ProbeOutput& ou
   for (;;) {
     const bool readAny = ReadProbeOutput(readEnd.Get(), noWait, output);
     if (readAny) pause = kFirstPauseMs;
-    if (WaitForSingleObject(process.Get(), readAny ? 0 : pause) != WAIT_TIMEOUT) break;
+    const HANDLE waits[] = {process.Get(), cancel};
+    const DWORD woke = WaitForMultipleObjects(cancel ? 2 : 1, waits, FALSE, readAny ? 0 : pause);
+    if (woke == WAIT_OBJECT_0 + 1) {
+      TerminateProcess(process.Get(), 1);
+      WaitForSingleObject(process.Get(), 5000);
+      return ProbeRunOutcome::Cancelled;
+    }
+    if (woke != WAIT_TIMEOUT) break;
     if (!readAny && pause < kLongestPauseMs) pause *= 2;
     if (GetTickCount64() >= deadline) {
       TerminateProcess(process.Get(), 1);
@@ -100,6 +107,36 @@ ProbeRunOutcome RunProbeProcess(const std::wstring& commandLine, ProbeOutput& ou
   ReadProbeOutput(readEnd.Get(), noWait, output);
   exitCode = code;
   return ProbeRunOutcome::Ended;
+}
+
+BackgroundProbe::~BackgroundProbe() {
+  Cancel();
+  if (thread_) WaitForSingleObject(thread_.Get(), INFINITE);
+}
+
+bool BackgroundProbe::Start(const std::wstring& commandLine, uint32_t timeLimitMs) {
+  if (thread_) return false;
+  commandLine_ = commandLine;
+  timeLimitMs_ = timeLimitMs;
+  cancel_.Reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  if (!cancel_) return false;
+  thread_.Reset(CreateThread(nullptr, 0, &BackgroundProbe::Run, this, 0, nullptr));
+  return static_cast<bool>(thread_);
+}
+
+unsigned long __stdcall BackgroundProbe::Run(void* self) {
+  auto* probe = static_cast<BackgroundProbe*>(self);
+  probe->outcome_ = RunProbeProcess(probe->commandLine_, probe->output_, probe->exitCode_, probe->timeLimitMs_,
+                                    probe->cancel_.Get());
+  return 0;
+}
+
+void BackgroundProbe::Cancel() {
+  if (cancel_) SetEvent(cancel_.Get());
+}
+
+bool BackgroundProbe::IsFinished() const {
+  return !thread_ || WaitForSingleObject(thread_.Get(), 0) == WAIT_OBJECT_0;
 }
 
 std::wstring DecodeAnsi(const std::string& bytes) {

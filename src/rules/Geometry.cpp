@@ -57,6 +57,76 @@ VideoClientSize SizeForVideo(int32_t videoWidth, int32_t videoHeight, int32_t cl
   return size;
 }
 
+namespace {
+
+// The aspect fit's runs as the resize event makes them, each resize raising
+// the next, until one changes nothing.
+void SettleFit(int32_t videoWidth, int32_t videoHeight, int32_t& width, int32_t& height) {
+  for (int run = 0; run < 8; ++run) {
+    const FitChange fit = AspectFit(videoWidth, videoHeight, width, height);
+    if (fit.side == FitSide::None) return;
+    int32_t& side = fit.side == FitSide::Width ? width : height;
+    if (side == fit.value) return;
+    side = fit.value;
+  }
+}
+
+// The largest client area of the video's shape, settled, within the box.
+void ShrinkToBox(int32_t videoWidth, int32_t videoHeight, int32_t boxWidth, int32_t boxHeight, int32_t& width,
+                 int32_t& height) {
+  width = std::min(width, boxWidth);
+  height = std::min(height, boxHeight);
+  if (videoWidth <= 0 || videoHeight <= 0) return;
+  // The side the shape meets first takes the box's extent. A settled fit can
+  // come out a pixel over; then the extent gives that pixel back.
+  const bool widthBound =
+      static_cast<int64_t>(videoWidth) * boxHeight >= static_cast<int64_t>(videoHeight) * boxWidth;
+  const long double ratio = widthBound ? static_cast<long double>(videoHeight) / videoWidth
+                                       : static_cast<long double>(videoWidth) / videoHeight;
+  int32_t& along = widthBound ? width : height;
+  int32_t& across = widthBound ? height : width;
+  int32_t extent = widthBound ? boxWidth : boxHeight;
+  for (int attempt = 0; attempt < 8 && extent > 0; ++attempt, --extent) {
+    along = extent;
+    across = std::max<int32_t>(1, RoundHalfEven(extent * ratio));
+    SettleFit(videoWidth, videoHeight, width, height);
+    if (width <= boxWidth && height <= boxHeight) return;
+  }
+  width = std::min(width, boxWidth);
+  height = std::min(height, boxHeight);
+}
+
+// The least move that brings [at, at + extent) inside the area's span.
+int32_t MoveInside(int32_t at, int32_t extent, int32_t areaOrigin, int32_t areaExtent) {
+  return std::max(areaOrigin, std::min(at, areaOrigin + areaExtent - extent));
+}
+
+}  // namespace
+
+VideoWindow PlaceVideoWindow(int32_t videoWidth, int32_t videoHeight, const VideoClientSize& size,
+                             int32_t frameWidth, int32_t frameHeight, int32_t left, int32_t top,
+                             const ScreenBox& desktop, const ScreenBox& workArea) {
+  VideoWindow window{left, top, size.width, size.height};
+  SettleFit(videoWidth, videoHeight, window.clientWidth, window.clientHeight);
+  const int32_t boxWidth = std::max<int32_t>(1, workArea.width - frameWidth);
+  const int32_t boxHeight = std::max<int32_t>(1, workArea.height - frameHeight);
+  if (window.clientWidth <= boxWidth && window.clientHeight <= boxHeight) {
+    const int32_t outerWidth = window.clientWidth + frameWidth;
+    const int32_t outerHeight = window.clientHeight + frameHeight;
+    if (size.changed) {
+      window.left = CentreForVideo(desktop.left, desktop.width, outerWidth);
+      window.top = CentreForVideo(desktop.top, desktop.height, outerHeight);
+    }
+    window.left = MoveInside(window.left, outerWidth, workArea.left, workArea.width);
+    window.top = MoveInside(window.top, outerHeight, workArea.top, workArea.height);
+    return window;
+  }
+  ShrinkToBox(videoWidth, videoHeight, boxWidth, boxHeight, window.clientWidth, window.clientHeight);
+  window.left = CentreForVideo(workArea.left, workArea.width, window.clientWidth + frameWidth);
+  window.top = CentreForVideo(workArea.top, workArea.height, window.clientHeight + frameHeight);
+  return window;
+}
+
 int32_t CentreOnFirstShow(int32_t deskOrigin, int32_t deskExtent, int32_t outerExtent) {
   return std::max(deskOrigin, deskOrigin + deskExtent / 2 - outerExtent / 2);
 }

@@ -57,6 +57,18 @@ void Application::ProcessMessages() {
   }
 }
 
+bool Application::ProcessMessagesUntil(void* handle, const std::function<bool()>& stop) {
+  for (;;) {
+    if (WaitForSingleObject(handle, 0) == WAIT_OBJECT_0) return true;
+    if (terminated_ || (stop && stop())) return false;
+    // Input already seen by an earlier peek wakes us too.
+    const DWORD woke = MsgWaitForMultipleObjectsEx(1, &handle, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (woke == WAIT_OBJECT_0) return true;
+    if (woke == WAIT_FAILED) return false;
+    ProcessMessages();
+  }
+}
+
 void Application::Terminate() {
   terminated_ = true;
   // Also ends a modal loop that is running when the main form closes.

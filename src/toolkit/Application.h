@@ -1,5 +1,6 @@
 // The application object: title, main form, event loop.
 #pragma once
+#include <functional>
 #include <string>
 
 namespace tk {
@@ -24,6 +25,9 @@ class Application {
   void Run();
   // Dispatches every waiting message once, then returns.
   void ProcessMessages();
+  // Dispatches messages as they come until the waitable handle is signalled
+  // (true), or until stop() holds or the application is terminated (false).
+  bool ProcessMessagesUntil(void* handle, const std::function<bool()>& stop);
   // Ends Run's loop.
   void Terminate();
   bool Terminated() const { return terminated_; }

@@ -9,6 +9,7 @@
 #include "Application.h"
 #include "DialogFilter.h"
 #include "Form.h"
+#include "OpenDialogGuard.h"
 
 namespace tk {
 
@@ -91,8 +92,9 @@ bool OpenDialog::Execute(NativeWindow owner) {
   dialog.lpstrFile = file.data();
   dialog.nMaxFile = static_cast<DWORD>(file.size());
   dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
-  // The platform's defaults only: a typed name need not exist.
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+  if (FileMustExist) dialog.Flags |= OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+  GuardAgainstLongNames(dialog);
   const GetOpenFileNameFn get_open_file_name = FindOpenFileDialog();
   if (!get_open_file_name || !get_open_file_name(&dialog)) return false;
   FileName = file.data();

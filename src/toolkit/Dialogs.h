@@ -13,6 +13,9 @@ class OpenDialog {
   // "Description|pattern;pattern|Description2|pattern2".
   std::wstring Filter;
   std::wstring FileName;
+  // The dialog itself refuses a name that is not an existing file in an
+  // existing folder: Wine's dialog also overflows on a long name otherwise.
+  bool FileMustExist = false;
   // Modal; true when the user chose a file (FileName holds its full name).
   bool Execute(NativeWindow owner);
 };

@@ -242,6 +242,21 @@ int Form::Height() const {
   return r.bottom - r.top;
 }
 
+ScreenRect Form::WorkArea() const {
+  HMONITOR monitor = hwnd_ ? MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST)
+                           : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (!GetMonitorInfoW(monitor, &info)) {
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &info.rcWork, 0);
+  }
+  const RECT& r = info.rcWork;
+  return ScreenRect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+bool Form::Maximized() const { return hwnd_ && IsZoomed(hwnd_); }
+bool Form::Minimized() const { return hwnd_ && IsIconic(hwnd_); }
+
 void Form::SetLeft(int left) { SetOuterBounds(left, Top(), Width(), Height()); }
 void Form::SetTop(int top) { SetOuterBounds(Left(), top, Width(), Height()); }
 void Form::SetWidth(int width) { SetOuterBounds(Left(), Top(), width, Height()); }

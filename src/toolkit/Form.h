@@ -16,6 +16,14 @@ class MainMenu;
 
 enum class BorderStyle { Sizeable, None };
 
+// A rectangle in screen coordinates: its top-left corner and its extents.
+struct ScreenRect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
 struct ShiftState {
   bool shift = false;
   bool ctrl = false;
@@ -69,6 +77,13 @@ class Form : public Object {
   void SetTop(int top);
   void SetWidth(int width);
   void SetHeight(int height);
+
+  // The work area (the screen less its taskbars) of the monitor that holds
+  // most of the window, or of the nearest; the primary's without a window.
+  ScreenRect WorkArea() const;
+  // Maximized or minimized by the user or the system (IsZoomed, IsIconic).
+  bool Maximized() const;
+  bool Minimized() const;
 
   // Changed in place: the native window and its outer rectangle stay.
   BorderStyle GetBorderStyle() const { return border_style_; }

@@ -132,6 +132,81 @@ TEST(SizeForVideo, TakesTheVideoSizeRaisesItToTheMinimumThenFits) {
   }
 }
 
+// Wine's frame around the client area: 4 a side, caption and menu bar 38.
+constexpr int32_t kFrameWidth = 8;
+constexpr int32_t kFrameHeight = 46;
+
+TEST(PlaceVideoWindow, FitsTheWorkAreaInTheVideosShape) {
+  const ScreenBox screen1280{0, 0, 1280, 1024};
+  const ScreenBox screen800{0, 0, 800, 600};
+  const ScreenBox screen600{0, 0, 600, 340};
+  const struct {
+    const char* name;
+    int32_t videoWidth, videoHeight;
+    VideoClientSize size;  // as SizeForVideo gives it
+    int32_t left, top;     // the window's corner before
+    ScreenBox desktop, work;
+    VideoWindow window;
+  } cases[] = {
+      {"fits: centred on the desktop as before", 320, 240, {640, 480, true}, 7, 9, screen1280, screen1280,
+       {316, 249, 640, 480}},
+      {"fits unchanged: stays where it is", 640, 360, {640, 360, false}, 37, 41, screen1280, screen1280,
+       {37, 41, 640, 360}},
+      {"fits unchanged: moved in over the top left", 640, 360, {640, 360, false}, -200, -50, screen1280, screen1280,
+       {0, 0, 640, 360}},
+      {"fits unchanged: moved in over the bottom right", 640, 360, {640, 360, false}, 1000, 900, screen1280,
+       screen1280, {632, 618, 640, 360}},
+      {"fits: the desktop's centre off this monitor", 320, 240, {640, 480, true}, 100, 100, {-1280, 0, 2560, 1024},
+       screen1280, {0, 249, 640, 480}},
+      {"the settled fit must fit, not the size given", 1280, 720, {1274, 720, true}, 0, 0, screen1280, screen1280,
+       {0, 131, 1271, 715}},
+      {"portrait taller than the screen", 360, 640, {640, 1138, true}, 316, -80, screen1280, screen1280,
+       {361, 0, 550, 978}},
+      {"16:9 wider than the screen", 1280, 720, {1280, 720, true}, -244, -83, screen800, screen800,
+       {0, 54, 791, 445}},
+      {"1080p: a settled pixel over is given back", 1920, 1080, {1920, 1080, true}, 0, 0, screen1280, screen1280,
+       {0, 131, 1271, 715}},
+      {"below the minimum, 4:3", 320, 240, {640, 480, true}, 0, 0, screen600, screen600, {100, 0, 392, 294}},
+      {"below the minimum, portrait", 180, 320, {640, 1138, true}, 0, 0, screen600, screen600, {213, 0, 165, 294}},
+      {"a work area below a top taskbar", 360, 640, {640, 1138, true}, 0, 0, screen1280, {0, 40, 1280, 984},
+       {372, 40, 527, 937}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const VideoWindow window = PlaceVideoWindow(c.videoWidth, c.videoHeight, c.size, kFrameWidth, kFrameHeight,
+                                                c.left, c.top, c.desktop, c.work);
+    EXPECT_EQ(window.left, c.window.left);
+    EXPECT_EQ(window.top, c.window.top);
+    EXPECT_EQ(window.clientWidth, c.window.clientWidth);
+    EXPECT_EQ(window.clientHeight, c.window.clientHeight);
+  }
+}
+
+TEST(PlaceVideoWindow, ShrunkWindowsLieInsideAndTheFitLeavesThemBe) {
+  const int32_t videos[][2] = {{1280, 720}, {360, 640}, {1920, 1080}, {180, 320}, {321, 179}, {181, 321}};
+  for (const auto& video : videos) {
+    for (int32_t workWidth = 200; workWidth <= 1400; workWidth += 37) {
+      for (int32_t workHeight = 150; workHeight <= 1100; workHeight += 29) {
+        SCOPED_TRACE(::testing::Message() << video[0] << 'x' << video[1] << " on " << workWidth << 'x' << workHeight);
+        const ScreenBox work{10, 20, workWidth, workHeight};
+        const VideoClientSize size = SizeForVideo(video[0], video[1], 640, 360, true);
+        const VideoWindow w =
+            PlaceVideoWindow(video[0], video[1], size, kFrameWidth, kFrameHeight, 0, 0, work, work);
+        EXPECT_GE(w.left, work.left);
+        EXPECT_GE(w.top, work.top);
+        EXPECT_LE(w.left + w.clientWidth + kFrameWidth, work.left + work.width);
+        EXPECT_LE(w.top + w.clientHeight + kFrameHeight, work.top + work.height);
+        // As big as fits: one side within a pixel or two of the work area.
+        EXPECT_TRUE(w.clientWidth + kFrameWidth >= work.width - 2 || w.clientHeight + kFrameHeight >= work.height - 2 ||
+                    (w.clientWidth == size.width && w.clientHeight == size.height));
+        const FitChange fit = AspectFit(video[0], video[1], w.clientWidth, w.clientHeight);
+        EXPECT_EQ(fit.value, fit.side == FitSide::Width ? w.clientWidth : w.clientHeight);
+        if (::testing::Test::HasFailure()) return;
+      }
+    }
+  }
+}
+
 TEST(Centring, FirstShowDividesEachExtentAndClampsToOrigin) {
   const int32_t cases[][4] = {
       // origin, desktop extent, outer extent, expected

@@ -70,6 +70,7 @@ struct Row {
 
 const Box kReinstallBox{BoxKind::TaskDialog, L"Lumivo", kReinstall};
 const Box kUnknownFormatBox{BoxKind::TaskDialog, L"Lumivo", kUnknownFormat};
+const Box kCannotFindBox{BoxKind::MessageBox, L"Error", L"Cannot find "};
 
 // --- preparing a row ---
 
@@ -99,30 +100,6 @@ void UsePlayerFolder(Run& run, const std::string* player) {
   if (player) WriteFileBytes(dir + L"mplayer.exe", *player);
   AppDir = dir;
   run.file = Script(run, L"clip.flv", {kSizes});
-}
-
-// Set while a row waits to delete its file once the open dialog shows.
-std::wstring vanishing_file;
-UINT_PTR vanishing_timer = 0;
-
-void CALLBACK DeleteOnceTheDialogShows(HWND, UINT, UINT_PTR, DWORD) {
-  bool shown = false;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND hwnd, LPARAM found) -> BOOL {
-        wchar_t name[16] = {};
-        GetClassNameW(hwnd, name, 16);
-        if (IsWindowVisible(hwnd) && std::wstring(name) == L"#32770") {
-          *reinterpret_cast<bool*>(found) = true;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&shown));
-  if (!shown) return;
-  KillTimer(nullptr, vanishing_timer);
-  vanishing_timer = 0;
-  DeleteFileW(vanishing_file.c_str());
 }
 
 // --- what the user does next ---
@@ -162,12 +139,16 @@ void CommandsShowNothing(Run& run, size_t keysBefore) {
   EXPECT_EQ(CaptionOf(run.hwnd), L"Lumivo - " + run.file);
 }
 
+// The window notices the end itself, says what happened and comes to rest.
 void PlayerEndsByItself(Run& run) {
-  ASSERT_EQ(WaitForSingleObject(PlayerProcess.Get(), 10000), WAIT_OBJECT_0);
-  DWORD code = 0;
-  GetExitCodeProcess(PlayerProcess.Get(), &code);
-  EXPECT_EQ(code, 3u);  // the stand-in's crash
-  CommandsShowNothing(run, 0);
+  DialogCatcher boxes(60000);
+  boxes.Expect(Answer::Ok);
+  ASSERT_TRUE(PumpUntil([] { return !PlayerProcess; }, 30000)) << "the crash went unnoticed";
+  ASSERT_TRUE(PumpUntil([&] { return !boxes.Boxes().empty(); }, 30000));
+  EXPECT_EQ(boxes.Boxes()[0].text, L"The player stopped unexpectedly (exit code 3).");
+  EXPECT_EQ(boxes.Boxes()[0].caption, L"Error");
+  EXPECT_EQ(CaptionOf(run.hwnd), IdleCaption());
+  EXPECT_EQ(run.form.PauseMenuItem.Caption(), L"Play");
   EXPECT_EQ(PlayerWindow, nullptr);
 }
 
@@ -182,13 +163,14 @@ void PlayerWindowGoes(Run& run) {
   // Its own window exists once it logs it; a key then reaches it.
   ASSERT_TRUE(WaitForLogLine(run.log, "window "));
   run.form.PauseMenuItem.Click();
+  PumpUntil([&] { return KeyLines(run.log).size() >= 3; }, 30000);
   ASSERT_EQ(KeyLines(run.log).size(), 3u);
   const HWND known = PlayerWindow;
   ASSERT_NE(known, nullptr);
   ASSERT_TRUE(WaitForLogLine(run.log, "window destroyed", 20000));
   EXPECT_FALSE(IsWindow(known));
   // The dead handle is let go; the player has no other window, so later
-  // keys are lost quietly.
+  // keys wait quietly for one.
   CommandsShowNothing(run, 3);
   EXPECT_EQ(PlayerWindow, nullptr);
   EXPECT_EQ(CountOwnPlayerProcesses(), 1);
@@ -354,16 +336,8 @@ void PlayerWithAWrongMark(Run& r) {
   UsePlayerFolder(r, &bytes);
 }
 
-void FileThatVanishes(Run& r) {
-  r.file = Script(r, L"clip.flv", {kSizes});
-  vanishing_file = r.file;
-  vanishing_timer = SetTimer(nullptr, 0, 10, DeleteOnceTheDialogShows);
-}
-
-void FileWasGone(Run& r) {
-  EXPECT_EQ(vanishing_timer, 0u);
-  EXPECT_EQ(GetFileAttributesW(r.file.c_str()), INVALID_FILE_ATTRIBUTES);
-}
+// Gone between its choosing and its opening.
+void MissingFile(Run& r) { r.file = r.dir + L"gone.flv"; }
 
 void FiftyMegabytes(Run& r) {
   // 64-byte lines, 50 MiB in all, after the sizes.
@@ -398,7 +372,7 @@ const std::vector<Row>& Rows() {
       {"PlayerIsADirectory", Via::Dialog, PlayerIsADirectory, {kReinstallBox}, Ran::Nothing, nullptr},
       {"PlayerOf8191Bytes", Via::Dialog, PlayerOf8191Bytes, {kReinstallBox}, Ran::Nothing, nullptr},
       {"PlayerWithAWrongMarkByte", Via::Dialog, PlayerWithAWrongMark, {kReinstallBox}, Ran::Nothing, nullptr},
-      {"MediaFileVanishesAfterTheDialog", Via::Dialog, FileThatVanishes, {}, Ran::Nothing, FileWasGone},
+      {"MediaFileIsMissing", Via::Direct, MissingFile, {kCannotFindBox}, Ran::Nothing, nullptr},
       {"PlayerExits1", Via::Dialog, Clip({kSizes, "exit 1"}), {kUnknownFormatBox}, Ran::ProbeOnly, nullptr},
       {"PlayerPrintsOnlyBlanks", Via::Dialog, Clip({"write  \\r\\n\\t \\n", "repeat 4000  \\t\\r\\n"}),
        {kUnknownFormatBox}, Ran::ProbeOnly, nullptr},
@@ -409,7 +383,8 @@ const std::vector<Row>& Rows() {
       {"AZeroByteEndsWhatIsRead", Via::Dialog,
        Clip({"write ID_VIDEO_WIDTH=320\\nID_VIDEO_HEIGHT=240\\0\\nID_VIDEO_HEIGHT=900\\n"}), {}, Ran::Play,
        ClientIs640By480},
-      {"PlayerCrashesAtStartOfPlay", Via::Dialog, Clip({kSizes, "play crash"}), {}, Ran::Play, PlayerEndsByItself},
+      {"PlayerCrashesSoonAfterStart", Via::Dialog, Clip({kSizes, "play crashafter 4000"}), {}, Ran::Play,
+       PlayerEndsByItself},
       {"PlayerNeverMakesAWindow", Via::Dialog, Clip({kSizes, "play nowindow"}), {}, Ran::Play, PlayerHasNoWindow},
       {"PlayerWindowDestroyedDuringPlayback", Via::Dialog, Clip({kSizes, "play destroywindow 2500"}), {}, Ran::Play,
        PlayerWindowGoes},

@@ -37,6 +37,10 @@ const Case kCases[] = {
     {"KilledWhilePlaying", Stage::Playing, Ending::Killed},
     // The identify run watches no window: only the player job can end it.
     {"KilledWhileProbing", Stage::Probing, Ending::Killed},
+    // The window serves its messages while the file is probed: closing it
+    // ends Lumivo at once, and the identify run with it.
+    {"AltF4WhileProbing", Stage::Probing, Ending::AltF4},
+    {"CloseButtonWhileProbing", Stage::Probing, Ending::CloseButton},
 };
 
 class ProcessTest : public ::testing::TestWithParam<Case> {

@@ -82,12 +82,13 @@ TEST_P(RealPlayerProbe, SizesTheWindowFromWhatThePlayerReports) {
 
 // FLV with and without metadata, F4V with audio first; odd, 4:3, 16:9 and
 // portrait sizes. 640x360 is the smallest client area; the aspect fit widens
-// or heightens it, portrait past the screen.
+// or heightens it. Portrait would pass the 1280x1024 screen: it shrinks to
+// the screen's height less Wine's frame (46), 978.
 const ProbeCase kProbeCases[] = {
     {L"flv1_320x240.flv", 320, 240, 640, 480},         {L"flv1_nometa_320x240.flv", 320, 240, 640, 480},
     {L"flv1_nometa_200x150.flv", 200, 150, 640, 480},  {L"flv1_321x179.flv", 321, 179, 646, 360},
-    {L"flv1_nometa_321x179.flv", 321, 179, 646, 360},  {L"flv1_180x320.flv", 180, 320, 640, 1138},
-    {L"avc_640x360.f4v", 640, 360, 640, 360},          {L"avc_audiofirst_181x321.f4v", 181, 321, 640, 1135},
+    {L"flv1_nometa_321x179.flv", 321, 179, 646, 360},  {L"flv1_180x320.flv", 180, 320, 550, 978},
+    {L"avc_640x360.f4v", 640, 360, 640, 360},          {L"avc_audiofirst_181x321.f4v", 181, 321, 551, 978},
     {L"flv1_clock_80x60.flv", 80, 60, 640, 480},
 };
 

@@ -95,7 +95,6 @@ void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.name; }
 class AwakeEnding : public AwakeTest, public ::testing::WithParamInterface<Ending> {
  public:
   void MediaStop() { SendMessageW(Hwnd(), WM_APPCOMMAND, 0, MAKELPARAM(0, APPCOMMAND_MEDIA_STOP)); }
-  void OpenGoneFile() { TPlayFormTestAccess::Open(Form(), temp_.File(L"gone.flv")); }
   void OpenFileWithoutSize() {
     const std::wstring broken = temp_.File(L"broken.flv");
     WriteScript(broken, {"write ID_LENGTH=1\\n"});
@@ -127,14 +126,10 @@ TEST_P(AwakeEnding, LetsGoWhenThePlaybackEnds) {
 INSTANTIATE_TEST_SUITE_P(
     Endings, AwakeEnding,
     ::testing::Values(Ending{"MediaStopKey", {}, [](AwakeEnding& t) { t.MediaStop(); }},
-                      Ending{"OpenAFileThatIsGone", {}, [](AwakeEnding& t) { t.OpenGoneFile(); }},
                       Ending{"OpenAFileWithoutASize", {}, [](AwakeEnding& t) { t.OpenFileWithoutSize(); }},
-                      // Lumivo is not told: the player process is simply gone.
-                      Ending{"PlayerEndsByItself", {"play crash"},
-                             [](AwakeEnding&) {
-                               ASSERT_TRUE(PumpUntil(
-                                   [] { return WaitForSingleObject(PlayerProcess.Get(), 0) == WAIT_OBJECT_0; }, 10000));
-                             }},
+                      // The end of the clip: nobody presses Stop.
+                      Ending{"PlayerEndsByItself", {"play length 1500"},
+                             [](AwakeEnding&) { ASSERT_TRUE(PumpUntil([] { return !PlayerProcess; }, 30000)); }},
                       Ending{"WindowCloses", {}, [](AwakeEnding& t) { t.CloseWindow(); }}),
     [](const ::testing::TestParamInfo<Ending>& info) { return info.param.name; });
 

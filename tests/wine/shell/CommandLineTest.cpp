@@ -124,14 +124,18 @@ TEST_F(CommandLineTest, ANameRelativeToTheCallersFolderOpensByItsFullName) {
   ASSERT_NO_FATAL_FAILURE(CloseIt());
 }
 
-TEST_F(CommandLineTest, ANameThatDoesNotExistDoesNothing) {
+TEST_F(CommandLineTest, ANameThatDoesNotExistIsNamed) {
   ScopedEnv env(L"LUMIVO_STANDIN_LOG", log_);
   ASSERT_NO_FATAL_FAILURE(Start(L"\"" + media_ + L"gone.flv\"", DirOf(temp_)));
-  // F is posted after the open was: once full screen shows, the open is over.
-  PostMessageW(window_, WM_KEYDOWN, 'F', 0x00210001);
-  PostMessageW(window_, WM_KEYUP, 'F', static_cast<LPARAM>(0xC0210001u));
-  EXPECT_TRUE(PumpUntil([&] { return (GetWindowLongPtrW(window_, GWL_STYLE) & WS_POPUP) != 0; }, 20000));
-  EXPECT_EQ(WindowOf(lumivo_.dwProcessId, L"#32770"), nullptr) << "a message box is open";
+  HWND box = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (box = WindowOf(lumivo_.dwProcessId, L"#32770")) != nullptr; }, 20000))
+      << "no word of the missing file";
+  // The message box's text is its static with id 0xFFFF.
+  wchar_t text[1024] = {};
+  GetDlgItemTextW(box, 0xFFFF, text, 1024);
+  EXPECT_EQ(std::wstring(text), L"Cannot find " + media_ + L"gone.flv.");
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(box); }, 20000));
   EXPECT_EQ(faults::CaptionOf(window_), faults::IdleCaption());
   // Neither probed nor played.
   EXPECT_TRUE(ReadLines(log_).empty());

@@ -10,6 +10,7 @@
 namespace lumivo::shelltest {
 namespace {
 
+using winetest::Answer;
 using winetest::DialogCatcher;
 
 // The drop handle the shell would make for these names.
@@ -89,15 +90,17 @@ TEST_F(DropTest, ADropWithoutFlashVideoChangesNothingAndSaysNothing) {
   EXPECT_EQ(PlayRuns(), 1u);
 }
 
-TEST_F(DropTest, ADroppedVideoThatIsGoneEndsPlaybackWithoutAMessage) {
-  ASSERT_NO_FATAL_FAILURE(Play(Clip(L"clip.flv")));
+TEST_F(DropTest, ADroppedVideoThatIsGoneIsNamedAndPlaybackGoesOn) {
+  const std::wstring clip = Clip(L"clip.flv");
+  ASSERT_NO_FATAL_FAILURE(Play(clip));
   DialogCatcher catcher;
+  catcher.Expect(Answer::Ok);
   // Gone between the drag and the drop, as a vanished file in the open dialog.
   Drop({temp_.File(L"gone.flv")});
-  EXPECT_TRUE(catcher.Boxes().empty());
-  EXPECT_FALSE(PlayerProcess);
-  EXPECT_EQ(faults::CaptionOf(Hwnd()), faults::IdleCaption());
-  EXPECT_TRUE(faults::WaitNoOwnPlayers());
+  ASSERT_EQ(catcher.Boxes().size(), 1u);
+  EXPECT_EQ(catcher.Boxes()[0].text, L"Cannot find " + temp_.File(L"gone.flv") + L".");
+  EXPECT_TRUE(PlayerProcess);
+  EXPECT_EQ(Form().CurrentFile(), clip);
 }
 
 TEST_F(DropTest, ADropWhileAFileOpensIsIgnored) {
