@@ -5,7 +5,6 @@
 #include "AwakeWhilePlaying.h"
 #include "Commands.h"
 #include "Dialogs.h"
-#include "Geometry.h"
 #include "KeyForward.h"
 #include "PlayForms.h"
 #include "PlayerFile.h"

@@ -92,6 +92,8 @@ bool DeliverWaitingKeys() {
 }
 
 void SendKeyToPlayer(uint16_t keyCode) {
+  // No player, nobody to wait for.
+  if (!PlayerProcess) return;
   std::vector<uint16_t>& keys = WaitingKeys();
   if (keys.size() < kMaxWaitingKeys) keys.push_back(keyCode);
   DeliverWaitingKeys();

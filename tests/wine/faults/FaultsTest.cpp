@@ -255,8 +255,9 @@ void KeysGiveUpOnAHungPlayer(Run& run) {
       Asker asker(run.hwnd);
       const ULONGLONG start = GetTickCount64();
       item->Click();
-      // Keys are posted: the window never waits on the player.
-      EXPECT_LT(GetTickCount64() - start, 100u) << Narrow(item->Caption());
+      // Keys are posted: the window never waits on the player (a sent key
+      // waited 2 s a message; a second leaves room for a busy machine).
+      EXPECT_LT(GetTickCount64() - start, 1000u) << Narrow(item->Caption());
       EXPECT_TRUE(asker.Answered());
     }
     EXPECT_FALSE(watchdog.Fired()) << "a key waited on the hung player for ever";

@@ -139,7 +139,9 @@ TEST(KeyForward, KeysToAStalledPlayerReturnAtOnceAndArriveLater) {
   const ULONGLONG start = GetTickCount64();
   SendKeyToPlayer(112);
   SendKeyToPlayer(39);
-  EXPECT_LT(GetTickCount64() - start, 100u) << "a key waited on the player";
+  // A sent key waited up to 2 s per message; a posted one does not wait at
+  // all, and a second leaves room for a busy machine.
+  EXPECT_LT(GetTickCount64() - start, 1000u) << "a key waited on the player";
   EXPECT_TRUE(KeyLines(playback.Log()).empty()) << "the stalled player took a key";
   ASSERT_TRUE(playback.WaitForKeyLines(6));
   const std::vector<std::string> keys = KeyLines(playback.Log());

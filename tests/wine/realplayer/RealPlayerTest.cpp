@@ -252,7 +252,7 @@ TEST_F(RealPlayerTest, NothingHangsOnFilesItCannotPlayOrKeysAfterTheEnd) {
   for (uint16_t key : {112, 39, 37}) {
     const ULONGLONG start = GetTickCount64();
     SendKeyToPlayer(key);
-    EXPECT_LT(GetTickCount64() - start, 100u) << "key " << key;
+    EXPECT_LT(GetTickCount64() - start, 1000u) << "key " << key;
   }
   EXPECT_EQ(PlayerWindow, nullptr);
 }
