@@ -4,11 +4,11 @@
 
 namespace lumivo {
 
-// From now until ReleaseAwake, or until the process is found ended (checked
-// every second), whichever comes first: neither the display nor the system
-// sleeps, and the form refuses the screen saver and the monitor's power-down.
-// The process handle is only borrowed.
-void HoldAwakeWhileRunning(tk::Form& form, void* process);
+// From now until ReleaseAwake: neither the display nor the system sleeps,
+// and the form refuses the screen saver and the monitor's power-down. Every
+// end of a playback, the player's own included, goes through StopPlayback,
+// which releases it.
+void HoldAwake(tk::Form& form);
 
 // Everything back to normal; harmless when nothing is held.
 void ReleaseAwake();

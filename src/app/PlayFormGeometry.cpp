@@ -38,8 +38,7 @@ void TPlayForm::SizeWindowForVideo() {
   }
   const tk::Screen& screen = tk::TheScreen();
   const ScreenBox desktop{screen.DesktopLeft(), screen.DesktopTop(), screen.DesktopWidth(), screen.DesktopHeight()};
-  const tk::ScreenRect work = WorkArea();
-  const ScreenBox workArea{work.left, work.top, work.width, work.height};
+  const ScreenBox workArea = WorkArea();
   // Worked out first and made in one move of the window: each step on its
   // own resized and repainted it, which under Wine cost more than all the
   // rest of the open but the player's own runs. A menu bar that wraps at the

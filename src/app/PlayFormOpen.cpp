@@ -94,7 +94,7 @@ void TPlayForm::OpenMediaFile(const std::wstring& fileName) {
   PlayerProcess.Reset(PlayerProcessInfo.hProcess);
   FTicksToAsk = 0;
   PlayerTimer.Start(kPlayerTickMs);
-  HoldAwakeWhileRunning(*this, PlayerProcess.Get());
+  HoldAwake(*this);
   SetActiveWindow(Handle());
   PauseMenuItem.SetCaption(L"Pause");
 }

@@ -242,7 +242,7 @@ int Form::Height() const {
   return r.bottom - r.top;
 }
 
-ScreenRect Form::WorkArea() const {
+lumivo::ScreenBox Form::WorkArea() const {
   HMONITOR monitor = hwnd_ ? MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST)
                            : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
   MONITORINFO info{};
@@ -251,7 +251,7 @@ ScreenRect Form::WorkArea() const {
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &info.rcWork, 0);
   }
   const RECT& r = info.rcWork;
-  return ScreenRect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  return lumivo::ScreenBox{r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
 bool Form::Maximized() const { return hwnd_ && IsZoomed(hwnd_); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Color.h"
+#include "Geometry.h"
 #include "NativeTypes.h"
 #include "Object.h"
 
@@ -15,14 +16,6 @@ namespace tk {
 class MainMenu;
 
 enum class BorderStyle { Sizeable, None };
-
-// A rectangle in screen coordinates: its top-left corner and its extents.
-struct ScreenRect {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-};
 
 struct ShiftState {
   bool shift = false;
@@ -80,7 +73,7 @@ class Form : public Object {
 
   // The work area (the screen less its taskbars) of the monitor that holds
   // most of the window, or of the nearest; the primary's without a window.
-  ScreenRect WorkArea() const;
+  lumivo::ScreenBox WorkArea() const;
   // Maximized or minimized by the user or the system (IsZoomed, IsIconic).
   bool Maximized() const;
   bool Minimized() const;

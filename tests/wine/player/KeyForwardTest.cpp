@@ -55,6 +55,17 @@ class Playback {
     return PumpUntil([] { return FindPlayerWindow(PlayerHostWindow, PlayerProcessInfo.dwProcessId) != nullptr; },
                      30000);
   }
+  // Until the stand-in logs a line that begins with prefix.
+  bool WaitForLogLine(const std::string& prefix) {
+    return PumpUntil(
+        [&] {
+          for (const std::string& line : ReadLines(log_)) {
+            if (line.rfind(prefix, 0) == 0) return true;
+          }
+          return false;
+        },
+        30000);
+  }
   bool WaitForKeyLines(size_t count) {
     return PumpUntil([&] { return KeyLines(log_).size() >= count; }, 30000);
   }
@@ -128,14 +139,7 @@ TEST(KeyForward, KeysToAStalledPlayerReturnAtOnceAndArriveLater) {
   WriteScript(media, {"play stall 3000"});
   Playback playback(temp, media, canvas.Handle());
   ASSERT_TRUE(playback.WaitForWindow());
-  ASSERT_TRUE(PumpUntil(
-      [&] {
-        for (const std::string& line : ReadLines(playback.Log())) {
-          if (line.rfind("stall ", 0) == 0) return true;
-        }
-        return false;
-      },
-      30000));
+  ASSERT_TRUE(playback.WaitForLogLine("stall "));
   const ULONGLONG start = GetTickCount64();
   SendKeyToPlayer(112);
   SendKeyToPlayer(39);
@@ -205,14 +209,7 @@ TEST(KeyForward, APlayerWithoutAWindowHoldsABoundedNumberOfKeys) {
   Playback playback(temp, media, canvas.Handle());
   ASSERT_TRUE(playback.Started());
   // It has read its script and runs on without a window.
-  ASSERT_TRUE(PumpUntil(
-      [&] {
-        for (const std::string& line : ReadLines(playback.Log())) {
-          if (line == "nowindow") return true;
-        }
-        return false;
-      },
-      30000));
+  ASSERT_TRUE(playback.WaitForLogLine("nowindow"));
   for (int i = 0; i < 3; ++i) SendKeyToPlayer(112);
   EXPECT_EQ(PlayerWindow, nullptr);
   EXPECT_EQ(WaitingKeyCount(), 3u);
