@@ -7,7 +7,7 @@
 
 namespace lumivo {
 
-enum class PlayerLineKind { kOther, kPaused, kPosition, kLength, kExit };
+enum class PlayerLineKind { kOther, kPaused, kPosition, kLength, kExit, kVolume, kMute, kError };
 // ID_EXIT=EOF, =QUIT, anything else after ID_EXIT= (ERROR, ...).
 enum class PlayerExitReason { kNone, kEndOfFile, kQuit, kError };
 
@@ -16,6 +16,11 @@ struct PlayerLine {
   bool paused = false;       // kPaused: ANS_pause=yes|no
   double seconds = 0;        // kPosition (ANS_TIME_POSITION=), kLength (ANS_LENGTH= or ID_LENGTH=): finite, >= 0
   PlayerExitReason exit = PlayerExitReason::kNone;  // kExit
+  double volume = 0;         // kVolume: ANS_volume=, finite, clamped to 0..100
+  bool muted = false;        // kMute: ANS_mute=yes|no
+  // Any line starting ANS_, malformed ones too: each answers one request.
+  // kError (ANS_ERROR=...) does not say which.
+  bool answer = false;
 };
 
 // One line without its line end. Anything not understood, a malformed
@@ -47,6 +52,15 @@ class PlayerLineSplitter {
 inline constexpr char kAskPaused[] = "pausing_keep_force get_property pause\n";
 inline constexpr char kAskPosition[] = "pausing_keep_force get_time_pos\n";
 inline constexpr char kAskLength[] = "pausing_keep_force get_time_length\n";
+inline constexpr char kAskVolume[] = "pausing_keep_force get_property volume\n";
+inline constexpr char kAskMute[] = "pausing_keep_force get_property mute\n";
+
+// Commands that get no answer. The seek goes to an absolute time in tenths
+// of a second (rounded; negative or NaN is 0), written without the C
+// library so the user's locale cannot turn the point into a comma.
+std::string SeekCommand(double seconds);
+std::string VolumeCommand(int volume);  // 0..100, clamped
+std::string MuteCommand(bool on);
 
 template <typename OnLine>
 void PlayerLineSplitter::Feed(const char* data, size_t size, OnLine&& onLine) {

@@ -1,5 +1,6 @@
 // The player's answers: any bytes, fed in any pieces, give bounded lines
-// that do not depend on where the pieces were cut.
+// that do not depend on where the pieces were cut; and a conversation fed
+// those lines between questions and seeks keeps its report sane.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "FuzzText.h"
 #include "PlayerAnswers.h"
+#include "PlayerConversation.h"
 
 using lumivo::PlayerLineSplitter;
 
@@ -75,6 +77,61 @@ void CheckParse(std::string_view line) {
   }
   FUZZ_CHECK(parsed.paused == false || parsed.kind == lumivo::PlayerLineKind::kPaused);
   FUZZ_CHECK((parsed.exit != lumivo::PlayerExitReason::kNone) == (parsed.kind == lumivo::PlayerLineKind::kExit));
+  if (parsed.kind == lumivo::PlayerLineKind::kVolume) {
+    FUZZ_CHECK(parsed.volume >= 0 && parsed.volume <= 100 && !std::signbit(parsed.volume));
+  } else {
+    FUZZ_CHECK(parsed.volume == 0);
+  }
+  FUZZ_CHECK(parsed.muted == false || parsed.kind == lumivo::PlayerLineKind::kMute);
+  FUZZ_CHECK(parsed.answer == (line.substr(0, 4) == "ANS_"));
+}
+
+bool Sane(double number, double low, double high) { return std::isfinite(number) && number >= low && number <= high; }
+
+// The lines with questions and seeks written in between, as the generator
+// picks them: whatever comes, the report holds sane numbers and the
+// questions waiting stay within their bound.
+void CheckConversation(const std::vector<std::string>& lines, uint32_t state) {
+  using lumivo::PlayerConversation;
+  PlayerConversation talk;
+  uint32_t answers = 0;
+  for (const std::string& line : lines) {
+    state = state * 1664525u + 1013904223u;
+    for (uint32_t asks = (state >> 24) % 4; asks > 0; --asks) {
+      const bool could = talk.CanAsk();
+      const uint32_t before = talk.Unanswered();
+      talk.Asked(static_cast<lumivo::PlayerQuestion>((state >> (asks * 3)) % 5));
+      FUZZ_CHECK(talk.Unanswered() == before + (could ? 1 : 0));
+    }
+    if ((state >> 12) % 8 == 0) {
+      talk.Seeked();
+      FUZZ_CHECK(talk.SeekPending());
+    }
+    if ((state >> 4) % 512 == 0) {
+      talk.Reset();
+      answers = 0;
+      FUZZ_CHECK(talk.Unanswered() == 0 && !talk.SeekPending());
+    }
+
+    const uint32_t waiting = talk.Unanswered();
+    const uint32_t positions = talk.Report().positions;
+    const bool answer = line.substr(0, 4) == "ANS_";
+    talk.Take(line);
+    answers += answer ? 1 : 0;
+
+    const lumivo::PlayerReport& r = talk.Report();
+    FUZZ_CHECK(talk.Unanswered() <= PlayerConversation::kMaxUnanswered);
+    FUZZ_CHECK(talk.CanAsk() == (talk.Unanswered() < PlayerConversation::kMaxUnanswered));
+    FUZZ_CHECK(talk.Unanswered() == (answer && waiting > 0 ? waiting - 1 : waiting));
+    FUZZ_CHECK(r.answers == answers);
+    FUZZ_CHECK(r.positions == positions || (r.positions == positions + 1 && !talk.SeekPending()));
+    FUZZ_CHECK(r.positions <= r.answers);
+    FUZZ_CHECK(Sane(r.position, 0, 1e308) && Sane(r.length, 0, 1e308));
+    if (!Sane(r.volume, 0, 100)) std::fprintf(stderr, "volume %g\n", r.volume);
+    FUZZ_CHECK(Sane(r.volume, 0, 100));
+    FUZZ_CHECK(!r.volumeKnown || r.audio == lumivo::AudioState::kPresent);
+    FUZZ_CHECK(!r.muteKnown || r.audio == lumivo::AudioState::kPresent);
+  }
 }
 
 }  // namespace
@@ -112,5 +169,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   for (const std::string& line : lines) CheckParse(line);
   CheckParse(stream);
+  CheckConversation(lines, state);
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -16,17 +17,26 @@ using Exit = PlayerExitReason;
 
 struct LineCase {
   std::string line;
-  Kind kind;
-  bool paused;
-  double seconds;
-  Exit exit;
+  Kind kind = Kind::kOther;
+  bool answer = false;
+  bool paused = false;
+  double seconds = 0;
+  Exit exit = Exit::kNone;
+  double volume = 0;
+  bool muted = false;
 };
 
-LineCase Other(std::string line) { return {std::move(line), Kind::kOther, false, 0, Exit::kNone}; }
-LineCase Paused(std::string line, bool paused) { return {std::move(line), Kind::kPaused, paused, 0, Exit::kNone}; }
-LineCase Position(std::string line, double s) { return {std::move(line), Kind::kPosition, false, s, Exit::kNone}; }
-LineCase Length(std::string line, double s) { return {std::move(line), Kind::kLength, false, s, Exit::kNone}; }
-LineCase Exits(std::string line, Exit exit) { return {std::move(line), Kind::kExit, false, 0, exit}; }
+LineCase Other(std::string line) { return {std::move(line)}; }
+// Starts ANS_ but says nothing Lumivo reads: it still answers a request.
+LineCase Unreadable(std::string line) { return {std::move(line), Kind::kOther, true}; }
+LineCase Paused(std::string line, bool paused) { return {std::move(line), Kind::kPaused, true, paused}; }
+LineCase Position(std::string line, double s) { return {std::move(line), Kind::kPosition, true, false, s}; }
+LineCase Length(std::string line, double s) { return {std::move(line), Kind::kLength, true, false, s}; }
+LineCase IdLength(std::string line, double s) { return {std::move(line), Kind::kLength, false, false, s}; }
+LineCase Exits(std::string line, Exit exit) { return {std::move(line), Kind::kExit, false, false, 0, exit}; }
+LineCase Volume(std::string line, double v) { return {std::move(line), Kind::kVolume, true, false, 0, Exit::kNone, v}; }
+LineCase Mute(std::string line, bool m) { return {std::move(line), Kind::kMute, true, false, 0, Exit::kNone, 0, m}; }
+LineCase Error(std::string line) { return {std::move(line), Kind::kError, true}; }
 
 void PrintTo(const LineCase& c, std::ostream* os) { *os << '"' << c.line.substr(0, 60) << '"'; }
 
@@ -36,10 +46,14 @@ TEST_P(PlayerAnswersParse, ReadsLine) {
   const LineCase& c = GetParam();
   const PlayerLine got = ParsePlayerLine(c.line);
   EXPECT_EQ(got.kind, c.kind);
+  EXPECT_EQ(got.answer, c.answer);
   EXPECT_EQ(got.paused, c.paused);
   EXPECT_DOUBLE_EQ(got.seconds, c.seconds);
   EXPECT_FALSE(std::signbit(got.seconds));
   EXPECT_EQ(got.exit, c.exit);
+  EXPECT_DOUBLE_EQ(got.volume, c.volume);
+  EXPECT_FALSE(std::signbit(got.volume));
+  EXPECT_EQ(got.muted, c.muted);
 }
 
 // Captured from mplayer 1.5 (Debian 2:1.5+svn38408-1) run with
@@ -51,15 +65,19 @@ INSTANTIATE_TEST_SUITE_P(Captured, PlayerAnswersParse, ::testing::Values(
     Position("ANS_TIME_POSITION=1.7", 1.7),
     Position("ANS_TIME_POSITION=2.8", 2.8),
     Length("ANS_LENGTH=55.00", 55),
-    Length("ID_LENGTH=55.00", 55),
-    Length("ID_LENGTH=0.60", 0.6),
+    IdLength("ID_LENGTH=55.00", 55),
+    IdLength("ID_LENGTH=0.60", 0.6),
     Exits("ID_EXIT=EOF", Exit::kEndOfFile),
     Exits("ID_EXIT=QUIT", Exit::kQuit),
     Exits("ID_EXIT=NONE", Exit::kError),  // an unknown option
-    Other("ANS_ERROR=PROPERTY_UNKNOWN"),  // get_property nosuchprop
-    Other("ANS_ERROR=PROPERTY_UNAVAILABLE"),
-    Other("ANS_length=55.000000"),  // get_property length: not what Lumivo asks
-    Other("ANS_time_pos=2.800000"),
+    Error("ANS_ERROR=PROPERTY_UNKNOWN"),  // get_property nosuchprop
+    Error("ANS_ERROR=PROPERTY_UNAVAILABLE"),  // get_property volume, a file without sound
+    Volume("ANS_volume=90.909088", 90.909088),
+    Volume("ANS_volume=55.000000", 55),  // after volume 55 1
+    Mute("ANS_mute=no", false),
+    Mute("ANS_mute=yes", true),  // after mute 1
+    Unreadable("ANS_length=55.000000"),  // get_property length: not what Lumivo asks
+    Unreadable("ANS_time_pos=2.800000"),
     Other("ID_START_TIME=0.00"),
     Other("ID_SIGNAL=15"),
     Other("Exiting... (End of file)"),
@@ -72,44 +90,80 @@ INSTANTIATE_TEST_SUITE_P(Numbers, PlayerAnswersParse, ::testing::Values(
     Position("ANS_TIME_POSITION=-0.0", 0),
     Position("ANS_TIME_POSITION=-0", 0),
     Position("ANS_TIME_POSITION=007.50", 7.5),
-    Length("ID_LENGTH=86399.999", 86399.999),
-    Length("ID_LENGTH=0.1000000000000000000000001", 0.1),
-    Length("ID_LENGTH=12345678901234567890123", 1.2345678901234567890123e22),
-    Length("ID_LENGTH=0." + std::string(400, '0') + "1", 0),
+    IdLength("ID_LENGTH=86399.999", 86399.999),
+    IdLength("ID_LENGTH=0.1000000000000000000000001", 0.1),
+    IdLength("ID_LENGTH=12345678901234567890123", 1.2345678901234567890123e22),
+    IdLength("ID_LENGTH=0." + std::string(400, '0') + "1", 0),
     Other("ID_LENGTH=1" + std::string(400, '0')),  // beyond a double
     Other("ID_LENGTH=1" + std::string(400, '0') + ".5"),
-    Other("ANS_TIME_POSITION=-1.5"),
-    Other("ANS_TIME_POSITION=-0.001"),
-    Other("ANS_TIME_POSITION=-0." + std::string(400, '0') + "1"),
-    Other("ANS_TIME_POSITION=12.3x"),
-    Other("ANS_TIME_POSITION="),
-    Other("ANS_TIME_POSITION=nan"),
-    Other("ANS_TIME_POSITION=inf"),
-    Other("ANS_TIME_POSITION=1e2"),
-    Other("ANS_TIME_POSITION=1,5"),  // a comma locale's decimal point
-    Other("ANS_TIME_POSITION=12."),
-    Other("ANS_TIME_POSITION=.5"),
-    Other("ANS_TIME_POSITION=1.2.3"),
-    Other("ANS_TIME_POSITION=+1"),
-    Other("ANS_TIME_POSITION=-"),
-    Other("ANS_TIME_POSITION=0x10"),
-    Other("ANS_TIME_POSITION= 12"),
-    Other("ANS_TIME_POSITION=12 "),
-    Other("ANS_LENGTH=55.00\r"),
+    Unreadable("ANS_TIME_POSITION=-1.5"),
+    Unreadable("ANS_TIME_POSITION=-0.001"),
+    Unreadable("ANS_TIME_POSITION=-0." + std::string(400, '0') + "1"),
+    Unreadable("ANS_TIME_POSITION=12.3x"),
+    Unreadable("ANS_TIME_POSITION="),
+    Unreadable("ANS_TIME_POSITION=nan"),
+    Unreadable("ANS_TIME_POSITION=inf"),
+    Unreadable("ANS_TIME_POSITION=1e2"),
+    Unreadable("ANS_TIME_POSITION=1,5"),  // a comma locale's decimal point
+    Unreadable("ANS_TIME_POSITION=12."),
+    Unreadable("ANS_TIME_POSITION=.5"),
+    Unreadable("ANS_TIME_POSITION=1.2.3"),
+    Unreadable("ANS_TIME_POSITION=+1"),
+    Unreadable("ANS_TIME_POSITION=-"),
+    Unreadable("ANS_TIME_POSITION=0x10"),
+    Unreadable("ANS_TIME_POSITION= 12"),
+    Unreadable("ANS_TIME_POSITION=12 "),
+    Unreadable("ANS_LENGTH=55.00\r"),
     Other(std::string("ID_LENGTH=5\0" "5", 13))));
 
+// Volume and mute as get_property prints them; out of range is clamped,
+// anything else unreadable.
+INSTANTIATE_TEST_SUITE_P(Sound, PlayerAnswersParse, ::testing::Values(
+    Volume("ANS_volume=55", 55),
+    Volume("ANS_volume=100.000000", 100),
+    Volume("ANS_volume=0.000000", 0),
+    Volume("ANS_volume=0.5", 0.5),
+    Volume("ANS_volume=-1", 0),
+    Volume("ANS_volume=-0.000000", 0),
+    Volume("ANS_volume=-" + std::string(30, '9'), 0),
+    Volume("ANS_volume=250", 100),
+    Volume("ANS_volume=100.000001", 100),
+    Unreadable("ANS_volume="),
+    Unreadable("ANS_volume=abc"),
+    Unreadable("ANS_volume=nan"),
+    Unreadable("ANS_volume=-"),
+    Unreadable("ANS_volume=--1"),
+    Unreadable("ANS_volume=50,5"),
+    Unreadable("ANS_volume=50.0 "),
+    Unreadable("ANS_volume=1" + std::string(400, '0')),
+    Unreadable("ANS_volume=-1" + std::string(400, '0')),
+    Unreadable("ANS_VOLUME=50"),
+    Unreadable("ANS_mute=maybe"),
+    Unreadable("ANS_mute=1"),
+    Unreadable("ANS_mute=YES"),
+    Unreadable("ANS_mute="),
+    Unreadable("ANS_mute=yes\r"),
+    Error("ANS_ERROR=ERROR"),
+    Error("ANS_ERROR="),
+    Unreadable("ANS_ERROR"),
+    Unreadable("ANS_error=PROPERTY_UNAVAILABLE"),
+    Unreadable("ANS_"),
+    Other("ANS"),
+    Other(" ANS_volume=50"),
+    Other("volume=50")));
+
 INSTANTIATE_TEST_SUITE_P(Malformed, PlayerAnswersParse, ::testing::Values(
-    Other("ANS_pause=YES"),
-    Other("ANS_pause=yes "),
-    Other("ANS_pause=yesno"),
-    Other("ANS_pause="),
-    Other("ANS_pause=1"),
-    Other("ANS_PAUSE=yes"),
+    Unreadable("ANS_pause=YES"),
+    Unreadable("ANS_pause=yes "),
+    Unreadable("ANS_pause=yesno"),
+    Unreadable("ANS_pause="),
+    Unreadable("ANS_pause=1"),
+    Unreadable("ANS_PAUSE=yes"),
     Other("ans_pause=yes"),
     Other(" ANS_pause=yes"),
-    Other("ANS_pause"),
+    Unreadable("ANS_pause"),
     Other("XANS_pause=yes"),
-    Other("ANS_TIME_POSITION"),
+    Unreadable("ANS_TIME_POSITION"),
     Other("ID_LENGTH:55.00"),
     Exits("ID_EXIT=ERROR", Exit::kError),
     Exits("ID_EXIT=", Exit::kError),
@@ -278,6 +332,46 @@ TEST(PlayerAnswersSplitter, TailOfLongLineIsNoAnswer) {
       EXPECT_FALSE(ParsePlayerLine(lines[0]).paused);
     }
   }
+}
+
+TEST(PlayerCommands, SeekToTenthsWithoutLocale) {
+  const struct {
+    double seconds;
+    const char* command;
+  } cases[] = {
+      {12.3, "pausing_keep seek 12.3 2\n"},
+      {75, "pausing_keep seek 75.0 2\n"},
+      {0, "pausing_keep seek 0.0 2\n"},
+      {0.04, "pausing_keep seek 0.0 2\n"},
+      {0.25, "pausing_keep seek 0.3 2\n"},  // a half rounds up
+      {12.34, "pausing_keep seek 12.3 2\n"},
+      {59.96, "pausing_keep seek 60.0 2\n"},
+      {3600.5, "pausing_keep seek 3600.5 2\n"},
+      {86399.94, "pausing_keep seek 86399.9 2\n"},
+      {-1, "pausing_keep seek 0.0 2\n"},
+      {-0.0, "pausing_keep seek 0.0 2\n"},
+      {-INFINITY, "pausing_keep seek 0.0 2\n"},
+      {NAN, "pausing_keep seek 0.0 2\n"},
+      // Far past any film the text stays short and whole.
+      {1e300, "pausing_keep seek 359996400.0 2\n"},
+      {INFINITY, "pausing_keep seek 359996400.0 2\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SeekCommand(c.seconds), c.command) << c.seconds;
+}
+
+TEST(PlayerCommands, VolumeAbsoluteAndClamped) {
+  const struct {
+    int volume;
+    const char* command;
+  } cases[] = {
+      {55, "pausing_keep_force volume 55 1\n"},   {0, "pausing_keep_force volume 0 1\n"},
+      {100, "pausing_keep_force volume 100 1\n"}, {-5, "pausing_keep_force volume 0 1\n"},
+      {101, "pausing_keep_force volume 100 1\n"}, {INT_MIN, "pausing_keep_force volume 0 1\n"},
+      {INT_MAX, "pausing_keep_force volume 100 1\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(VolumeCommand(c.volume), c.command) << c.volume;
+  EXPECT_EQ(MuteCommand(true), "pausing_keep_force mute 1\n");
+  EXPECT_EQ(MuteCommand(false), "pausing_keep_force mute 0\n");
 }
 
 }  // namespace
