@@ -1,8 +1,10 @@
-// The pretend playback: position, pause and seeking driven by keys and
-// slave commands. Portable.
+// The pretend playback: position, pause, seeking and sound driven by keys
+// and slave commands. Portable.
 #pragma once
 #include <cstdint>
 #include <string>
+
+#include "Mixer.h"
 
 namespace standin {
 
@@ -14,7 +16,8 @@ inline constexpr uint64_t kDefaultLengthMs = 60 * 60 * 1000;
 
 class PlayState {
  public:
-  explicit PlayState(uint64_t lengthMs = kDefaultLengthMs) : lengthMs_(lengthMs) {}
+  explicit PlayState(uint64_t lengthMs = kDefaultLengthMs, Mixer audio = Mixer())
+      : lengthMs_(lengthMs), audio_(audio) {}
 
   // As MPlayer for Windows binds them: the character 'p' (WM_CHAR 112)
   // toggles pause, the arrow keys Right and Left (WM_KEYDOWN 39 and 37)
@@ -32,11 +35,14 @@ class PlayState {
   uint64_t PositionMs() const { return positionMs_; }
   uint64_t LengthMs() const { return lengthMs_; }
   bool Ended() const { return positionMs_ >= lengthMs_; }
+  Mixer& Audio() { return audio_; }
+  const Mixer& Audio() const { return audio_; }
 
  private:
   bool paused_ = false;
   uint64_t positionMs_ = 0;
   uint64_t lengthMs_;
+  Mixer audio_;
 };
 
 // "mm:ss"; minutes go past 99 rather than wrap.

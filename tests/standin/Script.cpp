@@ -81,6 +81,10 @@ bool ParsePlay(std::string_view args, PlayPlan& play) {
     play.floodBytes = ms;
   } else if (what == "longline" && ParseNumber(rest, kMaxBytes, ms)) {
     play.longLineBytes = ms;
+  } else if (what == "noaudio" && TrimSpaces(rest).empty()) {
+    play.noAudio = true;
+  } else if (what == "volume" && ParseNumber(rest, 100, ms)) {
+    play.volume = static_cast<uint32_t>(ms);
   } else if (what == "windowdelay" && ParseNumber(rest, 0xFFFFFFFF, ms)) {
     play.windowDelayMs = static_cast<uint32_t>(ms);
   } else if (what == "destroywindow" && ParseNumber(rest, 0xFFFFFFFF, ms)) {

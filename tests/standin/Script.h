@@ -11,6 +11,7 @@
 //   play crash | nowindow | ownwindow | windowdelay <ms> | destroywindow <ms>
 //        | replacewindow <ms> | stoppumping <ms> | stall <ms> | length <ms>
 //        | crashafter <ms> | flood <bytes> | longline <bytes>
+//        | noaudio | volume <0..100>
 //     ownwindow: a top-level window of its own instead of one inside -wid;
 //     replacewindow: after ms the window is destroyed and a new one made;
 //     stoppumping: after ms the message loop stops, as in a hung player;
@@ -20,7 +21,10 @@
 //     crashafter: ms after the start, exit 3 at once;
 //     flood: once the window is there (before a stall), bytes of short
 //       lines to stdout;
-//     longline: the same as one line of bytes, then "\r\n".
+//     longline: the same as one line of bytes, then "\r\n";
+//     noaudio: the clip has no sound, so the volume and mute properties
+//       are unavailable and volume and mute commands change nothing;
+//     volume: the volume at the start (default 100).
 //
 // Text starts after one space and keeps everything else, trailing spaces too.
 // Identify mode runs the steps and ignores play lines; play mode the reverse.
@@ -65,6 +69,8 @@ struct PlayPlan {
   uint32_t crashAfterMs = 0;
   uint64_t floodBytes = 0;
   uint64_t longLineBytes = 0;
+  bool noAudio = false;
+  uint32_t volume = 100;
 };
 
 struct Script {

@@ -51,13 +51,39 @@ std::string Answer(const char* format, double value) {
   return text;
 }
 
+// False for a property MPlayer does not know.
+bool GetProperty(std::string_view name, const PlayState& state, SlaveOutcome& outcome) {
+  const Mixer& audio = state.Audio();
+  if (name == "pause") {
+    outcome.answer = state.Paused() ? "ANS_pause=yes\r\n" : "ANS_pause=no\r\n";
+  } else if ((name == "volume" || name == "mute") && !audio.HasAudio()) {
+    outcome.warning = "Failed to get value of property '" + std::string(name) + "'.\r\n";
+    outcome.answer = "ANS_ERROR=PROPERTY_UNAVAILABLE\r\n";
+  } else if (name == "volume") {
+    outcome.answer = Answer("ANS_volume=%f\r\n", audio.Volume());
+  } else if (name == "mute") {
+    outcome.answer = audio.Muted() ? "ANS_mute=yes\r\n" : "ANS_mute=no\r\n";
+  } else {
+    return false;
+  }
+  return true;
+}
+
+std::string SoundLine(const Mixer& audio, bool muteCommand) {
+  if (muteCommand) return audio.Muted() ? "mute on" : "mute off";
+  char text[32];
+  std::snprintf(text, sizeof text, "volume %ld", std::lround(audio.Volume()));
+  return text;
+}
+
 // The command without its prefix; false for anything MPlayer rejects.
 bool Run(const std::vector<std::string_view>& words, PlayState& state, SlaveOutcome& outcome, bool& sought) {
   if (words.empty()) return false;
   const std::string_view name = words[0];
   const size_t args = words.size() - 1;
-  if (name == "get_property" && args == 1 && words[1] == "pause") {
-    outcome.answer = state.Paused() ? "ANS_pause=yes\r\n" : "ANS_pause=no\r\n";
+  Mixer& audio = state.Audio();
+  if (name == "get_property" && args == 1) {
+    if (!GetProperty(words[1], state, outcome)) return false;
   } else if (name == "get_time_pos" && args == 0) {
     outcome.answer = Answer("ANS_TIME_POSITION=%.1f\r\n", state.PositionMs() / 1000.0);
   } else if (name == "get_time_length" && args == 0) {
@@ -83,6 +109,15 @@ bool Run(const std::vector<std::string_view>& words, PlayState& state, SlaveOutc
     long absolute = 0;
     if (!ParseDouble(words[1], value)) return false;
     if (args == 2 && !ParseInt(words[2], absolute)) return false;
+    // Clamped while still a double: a huge value does not fit a float.
+    const bool took = absolute != 0 ? audio.SetVolume(static_cast<float>(std::clamp(value, 0.0, 100.0)))
+                                    : audio.StepVolume(value > 0);
+    if (took) outcome.soundLine = SoundLine(audio, false);
+  } else if (name == "mute" && args <= 1) {
+    long value = -1;
+    if (args == 1 && !ParseInt(words[1], value)) return false;
+    const bool took = value >= 0 ? audio.SetMuted(value != 0) : audio.ToggleMute();
+    if (took) outcome.soundLine = SoundLine(audio, true);
   } else {
     return false;
   }

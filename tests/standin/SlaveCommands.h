@@ -25,18 +25,26 @@ class SlaveLineSplitter {
 
 struct SlaveOutcome {
   bool known = false;     // false: MPlayer would reject it; nothing changed
+  std::string warning;    // for stderr, before the answer, ending in "\r\n"; empty when none
   std::string answer;     // for stdout, ending in "\r\n"; empty when none
   bool unpaused = false;  // it ended a pause
   std::string stateLine;  // "seek 00:22", else "paused 00:12" or "playing 00:12" when the pause changed
+  std::string soundLine;  // "volume 47", "mute on" or "mute off" when the mixer took the command
 };
 
 // Runs one line as MPlayer's main loop does: a command without a prefix
 // ends a pause before it runs; pausing_keep and pausing_keep_force keep
 // the pause state, pausing pauses after the command and pausing_toggle
-// toggles the state the command found. Known commands: get_property pause,
-// get_time_pos, get_time_length, pause (toggles, whatever the prefix),
-// seek <s> [type] (0 relative, 2 absolute seconds, other percent),
-// volume <v> [abs] (accepted, changes nothing here).
+// toggles the state the command found. Known commands:
+//   get_property pause | volume | mute   (volume "%f", mute yes/no)
+//   get_time_pos, get_time_length
+//   pause                  toggles, whatever the prefix
+//   seek <s> [type]        0 relative, 2 absolute seconds, other percent
+//   volume <v> [abs]       abs nonzero: set to v; else up a step for v > 0,
+//                          down for v <= 0
+//   mute [v]               toggles; v >= 0 sets it (nonzero on)
+// Without audio the volume and mute properties are unavailable, with
+// MPlayer's warning and ANS_ERROR, and volume and mute change nothing.
 SlaveOutcome RunSlaveCommand(std::string_view line, PlayState& state);
 
 }  // namespace standin

@@ -119,6 +119,9 @@ TEST(ScriptParse, PlayLinesOfTimingEndingsAndFloods) {
       {"play crashafter 700", [](const PlayPlan& p) { return p.crashAfter && p.crashAfterMs == 700 && !p.crash; }},
       {"play flood 10485760", [](const PlayPlan& p) { return p.floodBytes == 10485760 && p.longLineBytes == 0; }},
       {"play longline 0x100000", [](const PlayPlan& p) { return p.longLineBytes == 1048576 && p.floodBytes == 0; }},
+      {"play noaudio", [](const PlayPlan& p) { return p.noAudio && p.volume == 100; }},
+      {"play volume 40", [](const PlayPlan& p) { return p.volume == 40 && !p.noAudio; }},
+      {"play volume 0", [](const PlayPlan& p) { return p.volume == 0; }},
   };
   for (const auto& c : cases) {
     Script script;
@@ -127,7 +130,7 @@ TEST(ScriptParse, PlayLinesOfTimingEndingsAndFloods) {
     EXPECT_TRUE(c.holds(script.play)) << c.line;
     EXPECT_TRUE(script.steps.empty()) << c.line;
   }
-  // Without them: no stall, no crash, no flood, and an hour-long clip.
+  // Without them: no stall, no crash, no flood, and an hour-long clip with sound at 100.
   Script plain;
   std::string error;
   ASSERT_TRUE(ParseScript("#lumivo-standin-script\nwrite x\n", plain, error)) << error;
@@ -135,6 +138,8 @@ TEST(ScriptParse, PlayLinesOfTimingEndingsAndFloods) {
   EXPECT_FALSE(plain.play.crashAfter);
   EXPECT_EQ(plain.play.lengthMs, 3600000u);
   EXPECT_EQ(plain.play.floodBytes + plain.play.longLineBytes, 0u);
+  EXPECT_FALSE(plain.play.noAudio);
+  EXPECT_EQ(plain.play.volume, 100u);
 }
 
 TEST(ScriptVideoSize, TakenFromTheWrittenIdentifyLines) {
@@ -184,6 +189,11 @@ TEST(ScriptParse, BadLineFailsTheWholeScriptAndIsNamed) {
       {"play crashafter\n", "line 2"},
       {"play flood many\n", "line 2"},
       {"play longline 99999999999999\n", "line 2"},
+      {"play noaudio please\n", "line 2"},
+      {"play volume\n", "line 2"},
+      {"play volume 101\n", "line 2"},
+      {"play volume -3\n", "line 2"},
+      {"play volume 50.5\n", "line 2"},
   };
   for (const auto& c : cases) {
     Script script;

@@ -213,11 +213,14 @@ void RunSlaveLines(Player& player, SlaveInput& slave) {
       player.log->Line("unknown command");
       continue;
     }
+    // Both go to the front-end's one pipe, the warning first as MPlayer writes them.
+    if (!outcome.warning.empty()) WriteStderr(outcome.warning);
     if (!outcome.answer.empty()) WriteStdout(outcome.answer);
     if (!outcome.stateLine.empty()) {
       player.log->Line(outcome.stateLine);
       Paint(player);
     }
+    if (!outcome.soundLine.empty()) player.log->Line(outcome.soundLine);
   }
 }
 
@@ -256,7 +259,8 @@ int RunPlay(const Invocation& call, const StandinLog& log) {
   player.target = reinterpret_cast<HWND>(static_cast<uintptr_t>(call.targetWindow));
   player.inside = !plan.ownWindow;
   player.fileName = BaseName(call.media);
-  player.state = PlayState(plan.lengthMs);
+  const Mixer audio = plan.noAudio ? Mixer::WithoutAudio() : Mixer(static_cast<float>(plan.volume));
+  player.state = PlayState(plan.lengthMs, audio);
 
   WriteStdout(PlayStartText(StartFor(call.media, kind, script, plan.lengthMs)));
   // Null or unreadable standard input: no slave channel, as with the real player.

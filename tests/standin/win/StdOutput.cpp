@@ -5,11 +5,11 @@
 namespace standin {
 
 namespace {
-constexpr size_t kFloodWrite = 64 << 10;
-}  // namespace
 
-bool WriteStdout(const std::string& bytes) {
-  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+constexpr size_t kFloodWrite = 64 << 10;
+
+bool WriteAll(DWORD which, const std::string& bytes) {
+  HANDLE output = GetStdHandle(which);
   if (output == nullptr || output == INVALID_HANDLE_VALUE) return false;
   size_t done = 0;
   // A blocking pipe takes it all in one call; the loop only guards a short write.
@@ -23,6 +23,12 @@ bool WriteStdout(const std::string& bytes) {
   } while (done < bytes.size());
   return true;
 }
+
+}  // namespace
+
+bool WriteStdout(const std::string& bytes) { return WriteAll(STD_OUTPUT_HANDLE, bytes); }
+
+bool WriteStderr(const std::string& bytes) { return WriteAll(STD_ERROR_HANDLE, bytes); }
 
 bool WriteFlood(FloodText flood) {
   std::string piece;
