@@ -9,6 +9,9 @@ namespace lumivo {
 namespace {
 constexpr uint16_t kPauseKey = 112;  // 'p' for the player, not our P shortcut
 constexpr uint16_t kEscapeKey = 27;
+constexpr uint16_t kUpKey = 38;
+constexpr uint16_t kDownKey = 40;
+constexpr uint16_t kMuteKey = 'M';
 // A key is asked about a tick or two after it went, once the player has
 // had a frame to act on it.
 constexpr int kTicksAfterKey = 2;
@@ -47,6 +50,17 @@ void TPlayForm::FormClick(tk::Object* sender) {
 
 void TPlayForm::FormKeyDown(tk::Object*, uint16_t& key, tk::ShiftState shift) {
   if (key == kEscapeKey && FullscreenMenuItem.Checked()) FullscreenMenuItem.Click();
+  // The volume keys, in either mode; with Ctrl or Alt they are someone else's.
+  if (!shift.ctrl && !shift.alt && !shift.shift) {
+    if (key == kUpKey || key == kDownKey) {
+      ChangeVolume(key == kUpKey ? 1 : -1);
+      return;
+    }
+    if (key == kMuteKey) {
+      ToggleMute();
+      return;
+    }
+  }
   if (Menu() != nullptr) return;
   const ShortCut pressed = MakeShortCut(key, shift.shift, shift.ctrl, shift.alt);
   // 0 is "no shortcut": it must not click Exit, About or a separator.

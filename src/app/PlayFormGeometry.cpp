@@ -8,6 +8,7 @@
 namespace lumivo {
 
 void TPlayForm::FormResize(tk::Object*) {
+  LayOutStrip();
   if (GetBorderStyle() == tk::BorderStyle::None) return;
   if (FCurrentFile.empty()) return;
   if (FVideoWidth <= 0 || FVideoHeight <= 0) return;
@@ -20,9 +21,11 @@ void TPlayForm::FormResize(tk::Object*) {
     return;
   }
   // Each run reads the size afresh: the setters below re-enter us.
-  const FitChange change = AspectFit(FVideoWidth, FVideoHeight, ClientWidth(), ClientHeight());
+  // The fit is the video area's; the strip's height comes on top.
+  const int strip = StripSpace();
+  const FitChange change = AspectFit(FVideoWidth, FVideoHeight, ClientWidth(), ClientHeight() - strip);
   if (change.side == FitSide::Width) SetClientWidth(change.value);
-  if (change.side == FitSide::Height) SetClientHeight(change.value);
+  if (change.side == FitSide::Height) SetClientHeight(change.value + strip);
 }
 
 void TPlayForm::SizeWindowForVideo() {
@@ -31,7 +34,9 @@ void TPlayForm::SizeWindowForVideo() {
   FSizeOnRestore = Maximized() || Minimized();
   if (FSizeOnRestore) return;
   const bool bordered = GetBorderStyle() != tk::BorderStyle::None;
-  const VideoClientSize size = SizeForVideo(FVideoWidth, FVideoHeight, ClientWidth(), ClientHeight(), bordered);
+  const int strip = StripSpace();
+  const VideoClientSize size =
+      SizeForVideo(FVideoWidth, FVideoHeight, ClientWidth(), ClientHeight() - strip, bordered);
   if (!bordered) {
     SetClientSize(size.width, size.height);
     return;
@@ -46,9 +51,10 @@ void TPlayForm::SizeWindowForVideo() {
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int frameWidth = Width() - ClientWidth();
     const int frameHeight = Height() - ClientHeight();
-    const VideoWindow window = PlaceVideoWindow(FVideoWidth, FVideoHeight, size, frameWidth, frameHeight, Left(),
-                                                Top(), desktop, workArea);
-    SetClientBounds(window.left, window.top, window.clientWidth, window.clientHeight);
+    // The strip is part of the frame around the video area here.
+    const VideoWindow window = PlaceVideoWindow(FVideoWidth, FVideoHeight, size, frameWidth, frameHeight + strip,
+                                                Left(), Top(), desktop, workArea);
+    SetClientBounds(window.left, window.top, window.clientWidth, window.clientHeight + strip);
     if (Width() - ClientWidth() == frameWidth && Height() - ClientHeight() == frameHeight) break;
   }
 }
@@ -78,6 +84,9 @@ void TPlayForm::EnterFullScreen() {
   SetClientWidth(screen.DesktopWidth());
   SetWindowPos(Handle(), HWND_TOPMOST, Left(), Top(), Width(), Height(),
                SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+  FStripReveal.Reset();
+  LayOutStrip();
+  StripTimer.Start(kStripTickMs);
 }
 
 void TPlayForm::LeaveFullScreen() {
@@ -89,6 +98,9 @@ void TPlayForm::LeaveFullScreen() {
   SetWindowPos(Handle(), HWND_NOTOPMOST, Left(), Top(), Width(), Height(),
                SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
   SetBorderStyle(tk::BorderStyle::Sizeable);
+  StripTimer.Stop();
+  FStripReveal.Reset();
+  LayOutStrip();
 }
 
 }  // namespace lumivo

@@ -80,10 +80,10 @@ void TPlayForm::OpenMediaFile(const std::wstring& fileName) {
   SizeWindowForVideo();
 
   // What a 32-bit player parses on 64-bit Windows: handles fit in 32 bits.
-  const auto windowHandle = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(Handle()));
+  const auto windowHandle = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(VideoArea.Handle()));
   const std::wstring commandLine =
       BuildPlayCommandLine(AppDir, windowHandle, ColorToHexRGB(tk::ColorToRGB(GetColor())), fileName);
-  PlayerHostWindow = Handle();
+  PlayerHostWindow = VideoArea.Handle();
   if (!PlayerSlaveChannel.Create() || !LaunchPlayer(commandLine, AppDir, PlayerSlaveChannel.PlayerInput(),
                                                     PlayerSlaveChannel.PlayerOutput())) {
     PlayerSlaveChannel.Close();
@@ -97,6 +97,7 @@ void TPlayForm::OpenMediaFile(const std::wstring& fileName) {
   HoldAwake(*this);
   SetActiveWindow(Handle());
   PauseMenuItem.SetCaption(L"Pause");
+  ShowStripState();
 }
 
 bool TPlayForm::CheckPlayerInstalled() {
@@ -168,6 +169,8 @@ void TPlayForm::StopPlayback() {
   if (PauseMenuItem.Caption() != L"Play") PauseMenuItem.SetCaption(L"Play");
   FProbeLines.clear();
   SetColor(FIdleColor);
+  FAnswersShown = 0;
+  ShowStripState();
 }
 
 }  // namespace lumivo

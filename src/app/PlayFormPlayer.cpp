@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "DecimalText.h"
 #include "KeyForward.h"
 #include "PlayForms.h"
 #include "PlayerAnswers.h"
@@ -14,10 +15,8 @@ namespace lumivo {
 namespace {
 
 std::wstring ExitCodeText(uint32_t code) {
-  wchar_t text[16];
   // Small codes are the player's own; large ones are the system's status values.
-  swprintf(text, 16, code <= 0xFFFF ? L"%u" : L"0x%08X", code);
-  return text;
+  return code <= 0xFFFF ? DecimalText(code) : HexText(code);
 }
 
 }  // namespace
@@ -42,16 +41,30 @@ void TPlayForm::PlayerTimerTimer(tk::Object*) {
 }
 
 void TPlayForm::AskPlayerState() {
-  PlayerSlaveChannel.Ask(kAskPaused);
-  PlayerSlaveChannel.Ask(kAskPosition);
-  if (!PlayerSlaveChannel.Report().lengthKnown) PlayerSlaveChannel.Ask(kAskLength);
+  // A player still busy with the last round is not asked another: the
+  // room left under the bound stays for the user's seeks and volume.
+  constexpr uint32_t kRound = 5;
+  if (PlayerSlaveChannel.Unanswered() >= kRound) return;
+  const PlayerReport& report = PlayerSlaveChannel.Report();
+  PlayerSlaveChannel.Ask(PlayerQuestion::kPaused);
+  PlayerSlaveChannel.Ask(PlayerQuestion::kPosition);
+  if (!report.lengthKnown) PlayerSlaveChannel.Ask(PlayerQuestion::kLength);
+  // A player without audio output says so once; it does not get one later.
+  if (report.audio != AudioState::kAbsent) {
+    PlayerSlaveChannel.Ask(PlayerQuestion::kVolume);
+    PlayerSlaveChannel.Ask(PlayerQuestion::kMute);
+  }
 }
 
 void TPlayForm::ShowPlayerState() {
   const PlayerReport& report = PlayerSlaveChannel.Report();
-  if (!report.pauseKnown) return;
-  const wchar_t* caption = report.paused ? L"Play" : L"Pause";
-  if (PauseMenuItem.Caption() != caption) PauseMenuItem.SetCaption(caption);
+  if (report.answers == FAnswersShown) return;
+  FAnswersShown = report.answers;
+  if (report.pauseKnown) {
+    const wchar_t* caption = report.paused ? L"Play" : L"Pause";
+    if (PauseMenuItem.Caption() != caption) PauseMenuItem.SetCaption(caption);
+  }
+  ShowStripState();
 }
 
 void TPlayForm::PlayerEnded(uint32_t exitCode) {

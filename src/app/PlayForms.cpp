@@ -37,6 +37,9 @@ TPlayForm::TPlayForm() {
   OnDropFiles = [this](tk::Object* s, const std::vector<std::wstring>& files) { FormDropFiles(s, files); };
   OnAppCommand = [this](tk::Object* s, uint16_t command) { return FormAppCommand(s, command); };
   PlayerTimer.OnTimer = [this] { PlayerTimerTimer(this); };
+  StripTimer.OnTimer = [this] { StripTimerTimer(this); };
+  OnMouseWheel = [this](tk::Object* s, int delta) { FormMouseWheel(s, delta); };
+  OnDpiChanged = [this](tk::Object* s, int dpi) { FormDpiChanged(s, dpi); };
 }
 
 void TPlayForm::BuildMenu() {
@@ -89,8 +92,9 @@ void TPlayForm::FormCreate(tk::Object*) {
   wchar_t path[MAX_PATH * 8] = {};
   const DWORD length = GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
   AppDir = DirectoryOf(std::wstring(path, length));
+  CreateStrip();
   SetClientWidth(640);
-  SetClientHeight(360);
+  SetClientHeight(360 + StripSpace());
   FProbeLines.clear();
   FIdleColor = GetColor();
 }

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "Controls.h"
 #include "Form.h"
 #include "Menu.h"
+#include "PlaybackStrip.h"
 #include "ProbeRun.h"
 #include "Timer.h"
 #include "TextLines.h"
@@ -15,8 +17,10 @@ namespace lumivo {
 // How often the running player is heard: its output drained, its end
 // noticed, keys waiting for its window handed over.
 inline constexpr uint32_t kPlayerTickMs = 50;
-// Ticks between two questions about its state (4 a second).
-inline constexpr int kTicksBetweenAsks = 5;
+// Ticks between two rounds of questions about its state (5 a second).
+inline constexpr int kTicksBetweenAsks = 4;
+// How often full screen looks for the pointer at the bottom edge.
+inline constexpr uint32_t kStripTickMs = 100;
 
 class TPlayForm : public tk::Form {
  public:
@@ -40,6 +44,16 @@ class TPlayForm : public tk::Form {
   tk::MenuItem StopMenuItem;
   // Hears the running player: its answers, its end, and keys waiting for it.
   tk::Timer PlayerTimer;
+  // The player draws into this area; the strip lies under it.
+  tk::Panel VideoArea;
+  tk::Panel Strip;
+  tk::Button PlayButton;
+  tk::TrackBar SeekBar;
+  tk::Label TimeLabel;
+  tk::Button MuteButton;
+  tk::TrackBar VolumeBar;
+  // In full screen: shows the strip while the pointer is at the bottom edge.
+  tk::Timer StripTimer;
 
   // Event handlers.
   void ExitMenuItemClick(tk::Object* sender);
@@ -57,6 +71,13 @@ class TPlayForm : public tk::Form {
   void FormDropFiles(tk::Object* sender, const std::vector<std::wstring>& files);
   bool FormAppCommand(tk::Object* sender, uint16_t command);
   void PlayerTimerTimer(tk::Object* sender);
+  void PlayButtonClick(tk::Object* sender);
+  void SeekBarChange(tk::Object* sender, bool finished);
+  void MuteButtonClick(tk::Object* sender);
+  void VolumeBarChange(tk::Object* sender, bool finished);
+  void FormMouseWheel(tk::Object* sender, int delta);
+  void FormDpiChanged(tk::Object* sender, int dpi);
+  void StripTimerTimer(tk::Object* sender);
 
   // The file named on our command line, opened from the event loop once the
   // window shows, as if chosen in the open dialog; nothing when empty.
@@ -66,6 +87,8 @@ class TPlayForm : public tk::Form {
   const std::wstring& CurrentFile() const { return FCurrentFile; }
   int32_t VideoWidth() const { return FVideoWidth; }
   int32_t VideoHeight() const { return FVideoHeight; }
+  // Height kept for the strip under the video area (0 in full screen, where it floats over the video).
+  int StripSpace() const;
   const TextLines& ProbeLines() const { return FProbeLines; }
 
  private:
@@ -81,6 +104,11 @@ class TPlayForm : public tk::Form {
   void AskPlayerState();
 
   void BuildMenu();
+  void CreateStrip();
+  void LayOutStrip();
+  void ShowStripState();
+  void ChangeVolume(int steps);
+  void ToggleMute();
   void EnterFullScreen();
   void LeaveFullScreen();
   // The window sized and placed for the video, inside its work area.
@@ -109,6 +137,13 @@ class TPlayForm : public tk::Form {
   BackgroundProbe* FProbe = nullptr;
   // Timer ticks until the player is asked again how it is.
   int FTicksToAsk = 0;
+  tk::Font FStripFont;
+  int FStripHeight = 0;
+  int FTimeTextWidth = 0;
+  StripReveal FStripReveal;
+  WheelNotches FWheel;
+  // The player's answers already shown.
+  uint32_t FAnswersShown = 0;
 };
 
 // The main window, once the application has made it.

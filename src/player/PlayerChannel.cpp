@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <cstring>
 
 namespace lumivo {
 
@@ -51,8 +50,7 @@ void PlayerChannel::Close() {
   ourInput_.Close();
   ourOutput_.Close();
   splitter_ = PlayerLineSplitter();
-  report_ = PlayerReport();
-  unanswered_ = 0;
+  conversation_.Reset();
 }
 
 void PlayerChannel::Drain() {
@@ -64,46 +62,53 @@ void PlayerChannel::Drain() {
     DWORD got = 0;
     if (!ReadFile(ourOutput_.Get(), buffer, sizeof buffer, &got, nullptr) || got == 0) break;
     total += got;
-    splitter_.Feed(buffer, got, [this](std::string_view line) { Take(line); });
+    splitter_.Feed(buffer, got, [this](std::string_view line) { conversation_.Take(line); });
   }
 }
 
-void PlayerChannel::Take(std::string_view line) {
-  // Answers come in the order of the requests, one each, errors included.
-  if (line.substr(0, 4) == "ANS_") {
-    if (unanswered_ > 0) --unanswered_;
-    ++report_.answers;
+namespace {
+
+const char* QuestionText(PlayerQuestion question) {
+  switch (question) {
+    case PlayerQuestion::kPaused:
+      return kAskPaused;
+    case PlayerQuestion::kPosition:
+      return kAskPosition;
+    case PlayerQuestion::kLength:
+      return kAskLength;
+    case PlayerQuestion::kVolume:
+      return kAskVolume;
+    case PlayerQuestion::kMute:
+      return kAskMute;
   }
-  const PlayerLine said = ParsePlayerLine(line);
-  switch (said.kind) {
-    case PlayerLineKind::kPaused:
-      report_.pauseKnown = true;
-      report_.paused = said.paused;
-      break;
-    case PlayerLineKind::kPosition:
-      report_.positionKnown = true;
-      report_.position = said.seconds;
-      break;
-    case PlayerLineKind::kLength:
-      report_.lengthKnown = true;
-      report_.length = said.seconds;
-      break;
-    case PlayerLineKind::kExit:
-      report_.exit = said.exit;
-      break;
-    case PlayerLineKind::kOther:
-      break;
-  }
+  return kAskPaused;
 }
 
-bool PlayerChannel::Ask(const char* request) {
-  if (!ourInput_ || unanswered_ >= kMaxUnanswered) return false;
-  const DWORD size = static_cast<DWORD>(std::strlen(request));
+}  // namespace
+
+bool PlayerChannel::Write(const std::string& line) {
+  // A player that has not read what it was asked is not sent more.
+  if (!ourInput_ || !conversation_.CanAsk()) return false;
+  const DWORD size = static_cast<DWORD>(line.size());
   DWORD written = 0;
   // Fits the pipe whole: what is unanswered is far below its size.
-  if (!WriteFile(ourInput_.Get(), request, size, &written, nullptr) || written != size) return false;
-  ++unanswered_;
+  return WriteFile(ourInput_.Get(), line.data(), size, &written, nullptr) && written == size;
+}
+
+bool PlayerChannel::Ask(PlayerQuestion question) {
+  if (!Write(QuestionText(question))) return false;
+  conversation_.Asked(question);
   return true;
 }
+
+bool PlayerChannel::Seek(double seconds) {
+  if (!Write(SeekCommand(seconds))) return false;
+  conversation_.Seeked();
+  return true;
+}
+
+bool PlayerChannel::SetVolume(int volume) { return Write(VolumeCommand(volume)); }
+
+bool PlayerChannel::SetMute(bool on) { return Write(MuteCommand(on)); }
 
 }  // namespace lumivo

@@ -3,22 +3,12 @@
 #include <cstdint>
 
 #include "KernelHandle.h"
+#include <string>
+
 #include "PlayerAnswers.h"
+#include "PlayerConversation.h"
 
 namespace lumivo {
-
-// What the player has said about itself so far in one playback.
-struct PlayerReport {
-  bool pauseKnown = false;
-  bool paused = false;
-  bool positionKnown = false;
-  double position = 0;
-  bool lengthKnown = false;
-  double length = 0;
-  PlayerExitReason exit = PlayerExitReason::kNone;
-  // Answers to requests, counted, so a caller can tell a fresh one came.
-  uint32_t answers = 0;
-};
 
 class PlayerChannel {
  public:
@@ -41,26 +31,31 @@ class PlayerChannel {
   // reads at most kMaxDrainBytes a call so a flooding player cannot hold
   // the window.
   void Drain();
-  // Writes one request line. Never waits: while kMaxUnanswered requests are
+  // Writes one question. Never waits: while kMaxUnanswered questions are
   // still unanswered nothing more is written (a player that stopped reading
   // could otherwise fill the pipe), and false is returned.
-  bool Ask(const char* request);
-  uint32_t Unanswered() const { return unanswered_; }
+  bool Ask(PlayerQuestion question);
+  // Commands that have no answer, under the same bound.
+  bool Seek(double seconds);
+  bool SetVolume(int volume);
+  bool SetMute(bool on);
+  uint32_t Unanswered() const { return conversation_.Unanswered(); }
+  // A seek went and the player has not said where it landed.
+  bool SeekPending() const { return conversation_.SeekPending(); }
 
-  const PlayerReport& Report() const { return report_; }
+  const PlayerReport& Report() const { return conversation_.Report(); }
 
   static constexpr uint32_t kMaxDrainBytes = 256 * 1024;
-  static constexpr uint32_t kMaxUnanswered = 16;
+  static constexpr uint32_t kMaxUnanswered = PlayerConversation::kMaxUnanswered;
 
  private:
-  void Take(std::string_view line);
+  bool Write(const std::string& line);
 
   tk::KernelHandle ourInput_, ourOutput_;
   tk::KernelHandle playerInput_, playerOutput_;
   bool noWait_ = false;
   PlayerLineSplitter splitter_;
-  PlayerReport report_;
-  uint32_t unanswered_ = 0;
+  PlayerConversation conversation_;
 };
 
 }  // namespace lumivo

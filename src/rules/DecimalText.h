@@ -17,4 +17,11 @@ inline std::wstring DecimalText(uint32_t value) {
   return std::wstring(std::make_reverse_iterator(digits + count), std::make_reverse_iterator(digits));
 }
 
+// "0x" and eight upper-case hex digits.
+inline std::wstring HexText(uint32_t value) {
+  std::wstring text = L"0x00000000";
+  for (size_t i = text.size(); value != 0; value >>= 4) text[--i] = L"0123456789ABCDEF"[value & 0xF];
+  return text;
+}
+
 }  // namespace lumivo

@@ -24,6 +24,23 @@ RECT ClientArea(HWND hwnd) {
   return r;
 }
 
+// GetDpiForWindow where the system has it (Windows 10 and later).
+int WindowDpi(HWND hwnd) {
+  using DpiForWindowFn = UINT(WINAPI*)(HWND);
+  static const auto dpiForWindow = [] {
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    FARPROC proc = user32 ? GetProcAddress(user32, "GetDpiForWindow") : nullptr;
+    return reinterpret_cast<DpiForWindowFn>(reinterpret_cast<void*>(proc));
+  }();
+  if (dpiForWindow) {
+    if (const UINT dpi = dpiForWindow(hwnd)) return static_cast<int>(dpi);
+  }
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+  if (screen) ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
+}
+
 constexpr DWORD kFrameBits = WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
 DWORD StyleFor(BorderStyle border) {
@@ -44,6 +61,8 @@ Form::~Form() {
   OnKeyDown = nullptr;
   OnDropFiles = nullptr;
   OnAppCommand = nullptr;
+  OnMouseWheel = nullptr;
+  OnDpiChanged = nullptr;
   OnClosed = nullptr;
   posted_.clear();
   events_muted_ = true;
@@ -72,6 +91,7 @@ bool Form::CreateWindowHandle() {
                               height, nullptr, menu, GetModuleHandleW(nullptr), this);
   events_muted_ = false;
   if (!hwnd) return false;
+  dpi_ = WindowDpi(hwnd);
   ApplyAcceptFiles();
   const RECT client = ClientArea(hwnd);
   last_client_width_ = client.right;
@@ -146,7 +166,8 @@ void Form::SetColor(Color color) {
     DeleteObject(static_cast<HBRUSH>(brush_));
     brush_ = nullptr;
   }
-  if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
+  // Children that paint the form's colour follow it.
+  if (hwnd_) RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 int Form::ClientWidth() const {
@@ -252,6 +273,14 @@ lumivo::ScreenBox Form::WorkArea() const {
   }
   const RECT& r = info.rcWork;
   return lumivo::ScreenBox{r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+bool Form::PointerPosition(int& x, int& y) const {
+  POINT at{};
+  if (!hwnd_ || !GetCursorPos(&at) || !ScreenToClient(hwnd_, &at)) return false;
+  x = at.x;
+  y = at.y;
+  return true;
 }
 
 bool Form::Maximized() const { return hwnd_ && IsZoomed(hwnd_); }

@@ -74,6 +74,10 @@ class Form : public Object {
   // The work area (the screen less its taskbars) of the monitor that holds
   // most of the window, or of the nearest; the primary's without a window.
   lumivo::ScreenBox WorkArea() const;
+  // The mouse pointer in client coordinates (it may lie outside the client).
+  bool PointerPosition(int& x, int& y) const;
+  // Dots per inch of the monitor the window is on (96 is 100 %).
+  int Dpi() const { return dpi_; }
   // Maximized or minimized by the user or the system (IsZoomed, IsIconic).
   bool Maximized() const;
   bool Minimized() const;
@@ -109,6 +113,10 @@ class Form : public Object {
   // An app command (APPCOMMAND_...), from WM_APPCOMMAND or from a key that
   // stands for one; true when used, else the system acts on it.
   std::function<bool(Object* sender, uint16_t command)> OnAppCommand;
+  // The mouse wheel turned over the window: delta in 120ths of a notch, up positive.
+  std::function<void(Object* sender, int delta)> OnMouseWheel;
+  // The window came to a monitor of another DPI (already in Dpi()).
+  std::function<void(Object* sender, int dpi)> OnDpiChanged;
   // Raised after the window has closed (main window: the event loop ends).
   std::function<void()> OnClosed;
 
@@ -131,6 +139,7 @@ class Form : public Object {
   void RunPosted();
   void ApplyAcceptFiles();
   void OnGetMinMaxInfo(intptr_t lparam);
+  void OnDpiChange(unsigned dpi);
   void OnCloseRequest();
   void OnWindowDestroying();
   void ForgetWindow();
@@ -151,6 +160,7 @@ class Form : public Object {
   bool app_window_ = false;
   bool accept_files_ = false;
   bool screen_sleep_refused_ = false;
+  int dpi_ = 96;
   std::deque<std::function<void()>> posted_;
   bool shown_before_ = false;
   bool left_pressed_ = false;

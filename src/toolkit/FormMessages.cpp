@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "Controls.h"
 #include "Form.h"
 #include "FormWindowProc.h"
 #include "Keys.h"
@@ -26,6 +27,12 @@ HICON LoadMainIcon(HINSTANCE instance, int size_metric) {
 }  // namespace
 
 const wchar_t* FormClassName() { return kFormClassName; }
+
+Form* FormFromHandle(HWND window) {
+  wchar_t name[32] = {};
+  if (!window || !GetClassNameW(window, name, 32) || lstrcmpW(name, kFormClassName) != 0) return nullptr;
+  return reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
 
 bool RegisterFormClass() {
   static const ATOM atom = [] {
@@ -91,7 +98,24 @@ intptr_t Form::HandleMessage(unsigned msg, uintptr_t wparam, intptr_t lparam) {
       left_pressed_ = false;
       break;
     case WM_COMMAND:
+      // A control's notification, else a menu command.
+      if (lparam != 0) {
+        Control::Notify(msg, wparam, lparam);
+        return 0;
+      }
       return OnCommand(wparam);
+    case WM_HSCROLL:
+      if (lparam != 0 && Control::Notify(msg, wparam, lparam)) return 0;
+      break;
+    case WM_MOUSEWHEEL:
+      if (!events_muted_ && OnMouseWheel) {
+        OnMouseWheel(this, GET_WHEEL_DELTA_WPARAM(wparam));
+        return 0;
+      }
+      break;
+    case WM_DPICHANGED:
+      OnDpiChange(LOWORD(wparam));
+      return 0;
     case WM_APPCOMMAND:
       if (OnAppCommandMessage(lparam)) return TRUE;
       break;
@@ -125,6 +149,14 @@ intptr_t Form::HandleMessage(unsigned msg, uintptr_t wparam, intptr_t lparam) {
       break;
   }
   return DefWindowProcW(hwnd, msg, wparam, lparam);
+}
+
+void Form::OnDpiChange(unsigned dpi) {
+  // The suggested rectangle is not taken: the video area keeps its pixels,
+  // and the handler sizes the window for what changed around it.
+  if (dpi == 0 || static_cast<int>(dpi) == dpi_) return;
+  dpi_ = static_cast<int>(dpi);
+  if (!events_muted_ && OnDpiChanged) OnDpiChanged(this, dpi_);
 }
 
 intptr_t Form::OnEraseBackground(uintptr_t dc) {

@@ -14,6 +14,9 @@ constexpr UINT kRunPostedMessage = WM_APP + 1;
 
 // Registers the form class once per process; false if that failed.
 bool RegisterFormClass();
+// The form of a top-level window of ours, or null.
+class Form;
+Form* FormFromHandle(HWND window);
 const wchar_t* FormClassName();
 
 }  // namespace tk

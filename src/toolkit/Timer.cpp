@@ -31,6 +31,8 @@ void CALLBACK Fire(HWND, UINT, UINT_PTR id, DWORD) {
 
 }  // namespace
 
+uint64_t MonotonicMs() { return GetTickCount64(); }
+
 bool Timer::Start(uint32_t intervalMs) {
   Stop();
   // A thread timer, so every modal loop of this thread fires it too.

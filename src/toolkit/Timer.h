@@ -5,6 +5,9 @@
 
 namespace tk {
 
+// Milliseconds since the system started; never goes back.
+uint64_t MonotonicMs();
+
 class Timer {
  public:
   Timer() = default;

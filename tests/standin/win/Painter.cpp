@@ -61,8 +61,30 @@ bool PaintTarget(HWND target, const std::wstring& fileName, const PlayState& sta
   RECT client;
   if (!GetClientRect(target, &client) || client.right <= 0 || client.bottom <= 0) return false;
   const int width = client.right, height = client.bottom;
-  HDC dc = overChildren ? GetDCEx(target, nullptr, DCX_CACHE) : GetDC(target);
+  // Wine shows only what is drawn on a top-level window of another process,
+  // so a target inside one is drawn through its top-level window.
+  HWND surface = target;
+  POINT origin = {0, 0};
+  if (overChildren) {
+    if (HWND root = GetAncestor(target, GA_ROOT); root != nullptr && root != target) {
+      MapWindowPoints(target, root, &origin, 1);
+      surface = root;
+    }
+  }
+  HDC dc = overChildren ? GetDCEx(surface, nullptr, DCX_CACHE) : GetDC(target);
   if (dc == nullptr) return false;
+  if (surface != target) {
+    SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
+    IntersectClipRect(dc, 0, 0, width, height);
+    // What lies over the target (a strip over the video) stays in front,
+    // as it does over a real player's window there.
+    for (HWND above = GetWindow(target, GW_HWNDPREV); above != nullptr; above = GetWindow(above, GW_HWNDPREV)) {
+      RECT box;
+      if (!IsWindowVisible(above) || !GetWindowRect(above, &box)) continue;
+      MapWindowPoints(HWND_DESKTOP, target, reinterpret_cast<POINT*>(&box), 2);
+      ExcludeClipRect(dc, box.left, box.top, box.right, box.bottom);
+    }
+  }
   // Drawn off screen first so the picture never flickers.
   HDC memory = CreateCompatibleDC(dc);
   HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
@@ -73,7 +95,7 @@ bool PaintTarget(HWND target, const std::wstring& fileName, const PlayState& sta
   SelectObject(memory, oldBitmap);
   DeleteObject(bitmap);
   DeleteDC(memory);
-  ReleaseDC(target, dc);
+  ReleaseDC(surface, dc);
   return drawn;
 }
 

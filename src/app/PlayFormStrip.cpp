@@ -1,0 +1,156 @@
+// The strip under the video: Play/Pause, the seek bar, the time, mute and
+// the volume, each showing what the player reports.
+#include "PlayForms.h"
+#include "PlayerState.h"
+
+namespace lumivo {
+
+namespace {
+
+// The widest time the label is sized for.
+constexpr wchar_t kWidestTime[] = L"00:00:00 / 00:00:00";
+// A change is read back once the player has had a frame or two for it.
+constexpr int kTicksAfterChange = 2;
+
+bool FullScreen(const tk::Form& form) { return form.GetBorderStyle() == tk::BorderStyle::None; }
+
+}  // namespace
+
+void TPlayForm::CreateStrip() {
+  VideoArea.Create(Handle(), L"Video");
+  VideoArea.SetParentColor(true);
+  VideoArea.OnClick = [this](tk::Object* s) { FormClick(s); };
+  Strip.Create(Handle(), L"Playback controls");
+  PlayButton.Create(Strip.Handle(), L"Play");
+  SeekBar.Create(Strip.Handle());
+  TimeLabel.Create(Strip.Handle());
+  MuteButton.Create(Strip.Handle(), L"Mute", true);
+  VolumeBar.Create(Strip.Handle());
+  VolumeBar.SetRange(0, 100);
+  PlayButton.OnClick = [this](tk::Object* s) { PlayButtonClick(s); };
+  SeekBar.OnChange = [this](tk::Object* s, bool finished) { SeekBarChange(s, finished); };
+  MuteButton.OnClick = [this](tk::Object* s) { MuteButtonClick(s); };
+  VolumeBar.OnChange = [this](tk::Object* s, bool finished) { VolumeBarChange(s, finished); };
+  FormDpiChanged(this, Dpi());
+  ShowStripState();
+}
+
+int TPlayForm::StripSpace() const { return FullScreen(*this) ? 0 : FStripHeight; }
+
+void TPlayForm::FormDpiChanged(tk::Object*, int dpi) {
+  const int before = FStripHeight;
+  FStripHeight = StripHeight(dpi);
+  if (FStripFont.CreateForDpi(dpi)) {
+    PlayButton.SetFont(FStripFont);
+    TimeLabel.SetFont(FStripFont);
+    MuteButton.SetFont(FStripFont);
+  }
+  FTimeTextWidth = TimeLabel.TextWidth(kWidestTime);
+  // The video area keeps its pixels; the window takes the strip's change.
+  if (before != 0 && before != FStripHeight && !FullScreen(*this) && !Maximized() && !Minimized()) {
+    SetClientHeight(ClientHeight() - before + FStripHeight);
+  }
+  LayOutStrip();
+}
+
+void TPlayForm::LayOutStrip() {
+  const int width = ClientWidth();
+  const int height = ClientHeight();
+  const bool fullScreen = FullScreen(*this);
+  const int videoHeight = height - StripSpace() > 0 ? height - StripSpace() : 0;
+  VideoArea.SetBounds(0, 0, width, videoHeight);
+  Strip.SetBounds(0, height - FStripHeight, width, FStripHeight);
+  Strip.SetVisible(!fullScreen || FStripReveal.Shown());
+  // Over the video in full screen.
+  if (fullScreen) Strip.BringToFront();
+  const StripLayout boxes = lumivo::LayOutStrip(width, Dpi(), FTimeTextWidth);
+  PlayButton.SetBounds(boxes.play.left, boxes.play.top, boxes.play.width, boxes.play.height);
+  SeekBar.SetBounds(boxes.seek.left, boxes.seek.top, boxes.seek.width, boxes.seek.height);
+  TimeLabel.SetBounds(boxes.time.left, boxes.time.top, boxes.time.width, boxes.time.height);
+  MuteButton.SetBounds(boxes.mute.left, boxes.mute.top, boxes.mute.width, boxes.mute.height);
+  VolumeBar.SetBounds(boxes.volume.left, boxes.volume.top, boxes.volume.width, boxes.volume.height);
+}
+
+void TPlayForm::ShowStripState() {
+  const bool playing = static_cast<bool>(PlayerProcess);
+  const PlayerReport& report = PlayerSlaveChannel.Report();
+  PlayButton.SetCaption(PauseMenuItem.Caption());
+  PlayButton.SetEnabled(playing);
+
+  const bool lengthKnown = playing && report.lengthKnown && report.length > 0;
+  SeekBar.SetEnabled(lengthKnown);
+  SeekBar.SetRange(0, lengthKnown ? SecondsToBarTicks(report.length) : 0);
+  const double position = report.positionKnown ? report.position : 0;
+  std::wstring time = IdleTimeText();
+  if (playing && SeekBar.Tracking()) {
+    // The point the hand is on, before the player goes there.
+    time = PlaybackTimeText(BarTicksToSeconds(SeekBar.Position()), report.length);
+  } else if (playing && PlayerSlaveChannel.SeekPending()) {
+    time = PlaybackTimeText(BarTicksToSeconds(SeekBar.Position()), lengthKnown ? report.length : 0);
+  } else if (playing) {
+    time = PlaybackTimeText(position, lengthKnown ? report.length : 0);
+    SeekBar.SetPosition(lengthKnown ? SecondsToBarTicks(position) : 0);
+  } else {
+    SeekBar.SetPosition(0);
+  }
+  TimeLabel.SetText(time);
+
+  const bool audio = playing && report.audio == AudioState::kPresent;
+  MuteButton.SetEnabled(audio);
+  VolumeBar.SetEnabled(audio);
+  MuteButton.SetChecked(audio && report.muteKnown && report.muted);
+  if (!VolumeBar.Tracking() && audio && report.volumeKnown) {
+    VolumeBar.SetPosition(SteppedVolume(report.volume, 0));
+  }
+}
+
+void TPlayForm::PlayButtonClick(tk::Object*) { PauseMenuItem.Click(); }
+
+void TPlayForm::SeekBarChange(tk::Object*, bool finished) {
+  if (!PlayerProcess) return;
+  if (finished && PlayerSlaveChannel.Seek(BarTicksToSeconds(SeekBar.Position()))) FTicksToAsk = kTicksAfterChange;
+  ShowStripState();
+}
+
+void TPlayForm::VolumeBarChange(tk::Object*, bool) {
+  if (!PlayerProcess) return;
+  // Heard at once, as the hand moves.
+  if (PlayerSlaveChannel.SetVolume(VolumeBar.Position())) FTicksToAsk = kTicksAfterChange;
+}
+
+void TPlayForm::MuteButtonClick(tk::Object*) { ToggleMute(); }
+
+void TPlayForm::FormMouseWheel(tk::Object*, int delta) {
+  const int notches = FWheel.Add(delta);
+  if (notches != 0) ChangeVolume(notches);
+}
+
+void TPlayForm::ChangeVolume(int steps) {
+  if (!PlayerProcess || PlayerSlaveChannel.Report().audio != AudioState::kPresent) return;
+  // From what the slider shows: a quick run of steps builds on the last one
+  // before the player has answered it.
+  const int volume = SteppedVolume(VolumeBar.Position(), steps);
+  if (!PlayerSlaveChannel.SetVolume(volume)) return;
+  VolumeBar.SetPosition(volume);
+  FTicksToAsk = kTicksAfterChange;
+}
+
+void TPlayForm::ToggleMute() {
+  const PlayerReport& report = PlayerSlaveChannel.Report();
+  if (!PlayerProcess || report.audio != AudioState::kPresent) return;
+  if (PlayerSlaveChannel.SetMute(!(report.muteKnown && report.muted))) FTicksToAsk = kTicksAfterChange;
+}
+
+void TPlayForm::StripTimerTimer(tk::Object*) {
+  if (!FullScreen(*this)) {
+    StripTimer.Stop();
+    return;
+  }
+  int x = 0;
+  int y = 0;
+  const bool atBottom = PointerPosition(x, y) && x >= 0 && x < ClientWidth() && y >= ClientHeight() - FStripHeight;
+  const bool was = FStripReveal.Shown();
+  if (FStripReveal.Update(atBottom, tk::MonotonicMs()) != was) LayOutStrip();
+}
+
+}  // namespace lumivo

@@ -1,0 +1,386 @@
+#include "Controls.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "Form.h"
+#include "FormWindowProc.h"
+#include "PlaybackStrip.h"
+
+namespace tk {
+
+namespace {
+
+constexpr wchar_t kControlProperty[] = L"LumivoControl";
+constexpr UINT_PTR kSubclassId = 1;
+
+HWND RootOf(HWND window) {
+  HWND root = GetAncestor(window, GA_ROOT);
+  return root != window ? root : nullptr;
+}
+
+bool IsKeyMessage(UINT message) {
+  return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR || message == WM_SYSKEYDOWN ||
+         message == WM_SYSKEYUP || message == WM_SYSCHAR || message == WM_DEADCHAR || message == WM_SYSDEADCHAR;
+}
+
+}  // namespace
+
+struct ControlProc {
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR data) {
+    auto* control = reinterpret_cast<Control*>(data);
+    if (!control || control->hwnd_ != window) return DefSubclassProc(window, message, wparam, lparam);
+    return control->HandleMessage(message, wparam, lparam);
+  }
+};
+
+Control::~Control() {
+  if (!hwnd_) return;
+  HWND window = hwnd_;
+  Forget();
+  DestroyWindow(window);
+}
+
+void Control::Forget() {
+  if (!hwnd_) return;
+  RemoveWindowSubclass(hwnd_, &ControlProc::Proc, kSubclassId);
+  RemovePropW(hwnd_, kControlProperty);
+  hwnd_ = nullptr;
+}
+
+bool Control::CreateChild(NativeWindow parent, const wchar_t* className, uint32_t style, const wchar_t* text) {
+  if (hwnd_) return true;
+  HWND window = CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0, 0, 0, 0,
+                                parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (!window) return false;
+  hwnd_ = window;
+  SetPropW(window, kControlProperty, this);
+  SetWindowSubclass(window, &ControlProc::Proc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  return true;
+}
+
+Control* Control::FromHandle(NativeWindow window) {
+  return window ? static_cast<Control*>(GetPropW(window, kControlProperty)) : nullptr;
+}
+
+bool Control::Notify(unsigned message, uintptr_t wparam, intptr_t lparam) {
+  Control* control = FromHandle(reinterpret_cast<HWND>(lparam));
+  if (!control) return false;
+  control->Notified(message, message == WM_COMMAND ? HIWORD(wparam) : LOWORD(wparam));
+  return true;
+}
+
+void Control::Notified(unsigned, unsigned) {}
+
+bool Control::PreHandle(unsigned, uintptr_t, intptr_t, intptr_t&) { return false; }
+
+intptr_t Control::HandleMessage(unsigned message, uintptr_t wparam, intptr_t lparam) {
+  HWND window = hwnd_;
+  // The keyboard belongs to the window, not to whichever control has it.
+  if (IsKeyMessage(message)) {
+    if (HWND root = RootOf(window)) return SendMessageW(root, message, wparam, lparam);
+  }
+  if (message == WM_NCDESTROY) {
+    Forget();
+    return DefSubclassProc(window, message, wparam, lparam);
+  }
+  intptr_t result = 0;
+  if (PreHandle(message, wparam, lparam, result)) return result;
+  result = DefSubclassProc(window, message, wparam, lparam);
+  // A click leaves no control holding the focus.
+  if ((message == WM_LBUTTONUP || message == WM_CAPTURECHANGED) && GetFocus() == window && GetCapture() != window) {
+    if (HWND root = RootOf(window)) SetFocus(root);
+  }
+  return result;
+}
+
+void Control::SetBounds(int left, int top, int width, int height) {
+  if (!hwnd_) return;
+  RECT now{};
+  GetWindowRect(hwnd_, &now);
+  MapWindowPoints(HWND_DESKTOP, GetParent(hwnd_), reinterpret_cast<POINT*>(&now), 2);
+  if (now.left == left && now.top == top && now.right - now.left == width && now.bottom - now.top == height) return;
+  SetWindowPos(hwnd_, nullptr, left, top, width < 0 ? 0 : width, height < 0 ? 0 : height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Control::SetVisible(bool visible) {
+  if (hwnd_ && Visible() != visible) ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+bool Control::Visible() const { return hwnd_ && (GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VISIBLE); }
+
+void Control::SetEnabled(bool enabled) {
+  if (hwnd_ && Enabled() != enabled) EnableWindow(hwnd_, enabled);
+}
+
+bool Control::Enabled() const { return hwnd_ && IsWindowEnabled(hwnd_); }
+
+void Control::SetFont(const Font& font) {
+  if (hwnd_) SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font.Handle()), TRUE);
+}
+
+void Control::BringToFront() {
+  if (hwnd_) SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+// Panel
+
+namespace {
+
+constexpr wchar_t kPanelClass[] = L"LumivoPanel";
+
+bool RegisterPanelClass() {
+  static const ATOM atom = [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    // A double click's second press is not a new press.
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kPanelClass;
+    return RegisterClassExW(&wc);
+  }();
+  return atom != 0;
+}
+
+HBRUSH BrushFor(Color color, HBRUSH& cache) {
+  if (IsSystemColor(color)) return GetSysColorBrush(static_cast<int>(color & 0xFFu));
+  if (!cache) cache = CreateSolidBrush(color);
+  return cache;
+}
+
+}  // namespace
+
+bool Panel::Create(NativeWindow parent, const wchar_t* name) {
+  return RegisterPanelClass() && CreateChild(parent, kPanelClass, WS_CLIPCHILDREN, name);
+}
+
+void Panel::SetColor(Color color) {
+  if (color == color_) return;
+  color_ = color;
+  if (Handle()) InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void Panel::SetParentColor(bool on) {
+  parent_color_ = on;
+  if (Handle()) InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void Panel::PaintBackground(uintptr_t dc) {
+  Color color = color_;
+  if (parent_color_) {
+    if (const Form* form = FormFromHandle(GetAncestor(Handle(), GA_ROOT))) color = form->GetColor();
+  }
+  HBRUSH cache = nullptr;
+  HBRUSH brush = BrushFor(color, cache);
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  FillRect(reinterpret_cast<HDC>(dc), &client, brush);
+  if (cache) DeleteObject(cache);
+}
+
+bool Panel::PreHandle(unsigned message, uintptr_t wparam, intptr_t lparam, intptr_t& result) {
+  HWND window = Handle();
+  switch (message) {
+    case WM_ERASEBKGND:
+      PaintBackground(wparam);
+      result = 1;
+      return true;
+    case WM_COMMAND:
+    case WM_HSCROLL:
+      if (lparam == 0) return false;
+      Notify(message, wparam, lparam);
+      result = 0;
+      return true;
+    case WM_LBUTTONDOWN:
+      pressed_ = true;
+      SetCapture(window);
+      return true;
+    case WM_LBUTTONUP: {
+      const bool pressed = pressed_;
+      pressed_ = false;
+      if (GetCapture() == window) ReleaseCapture();
+      const POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
+      RECT client{};
+      GetClientRect(window, &client);
+      if (pressed && PtInRect(&client, at) && OnClick) OnClick(this);
+      return true;
+    }
+    case WM_CAPTURECHANGED:
+      pressed_ = false;
+      return false;
+    default:
+      return false;
+  }
+}
+
+// Button
+
+bool Button::Create(NativeWindow parent, const std::wstring& caption, bool pushLike) {
+  const uint32_t style = WS_TABSTOP | (pushLike ? BS_CHECKBOX | BS_PUSHLIKE : BS_PUSHBUTTON);
+  return CreateChild(parent, L"BUTTON", style, caption.c_str());
+}
+
+std::wstring Button::Caption() const {
+  if (!Handle()) return std::wstring();
+  wchar_t text[64] = {};
+  const int length = GetWindowTextW(Handle(), text, 64);
+  return std::wstring(text, static_cast<size_t>(length));
+}
+
+void Button::SetCaption(const std::wstring& caption) {
+  if (Handle() && Caption() != caption) SetWindowTextW(Handle(), caption.c_str());
+}
+
+bool Button::Checked() const {
+  return Handle() && SendMessageW(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void Button::SetChecked(bool checked) {
+  if (Handle() && Checked() != checked) SendMessageW(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void Button::Notified(unsigned message, unsigned code) {
+  if (message == WM_COMMAND && code == BN_CLICKED && OnClick) OnClick(this);
+}
+
+// TrackBar
+
+bool TrackBar::Create(NativeWindow parent) {
+  static const bool loaded = [] {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
+    return InitCommonControlsEx(&controls) != FALSE;
+  }();
+  if (!loaded) return false;
+  return CreateChild(parent, TRACKBAR_CLASSW, WS_TABSTOP | TBS_HORZ | TBS_NOTICKS, L"");
+}
+
+void TrackBar::SetRange(int minimum, int maximum) {
+  if (!Handle() || (Min() == minimum && Max() == maximum)) return;
+  SendMessageW(Handle(), TBM_SETRANGEMIN, FALSE, minimum);
+  SendMessageW(Handle(), TBM_SETRANGEMAX, TRUE, maximum);
+}
+
+int TrackBar::Min() const { return Handle() ? static_cast<int>(SendMessageW(Handle(), TBM_GETRANGEMIN, 0, 0)) : 0; }
+int TrackBar::Max() const { return Handle() ? static_cast<int>(SendMessageW(Handle(), TBM_GETRANGEMAX, 0, 0)) : 0; }
+
+int TrackBar::Position() const {
+  return Handle() ? static_cast<int>(SendMessageW(Handle(), TBM_GETPOS, 0, 0)) : 0;
+}
+
+void TrackBar::SetPosition(int position) {
+  if (Handle() && Position() != position) SendMessageW(Handle(), TBM_SETPOS, TRUE, position);
+}
+
+void TrackBar::Notified(unsigned message, unsigned code) {
+  if (message != WM_HSCROLL) return;
+  if (code == TB_ENDTRACK) {
+    const bool moved = tracking_ || changed_;
+    tracking_ = false;
+    changed_ = false;
+    if (moved && OnChange) OnChange(this, true);
+    return;
+  }
+  if (code == TB_THUMBPOSITION) return;  // ENDTRACK follows
+  if (code == TB_THUMBTRACK) tracking_ = true;
+  changed_ = true;
+  if (OnChange) OnChange(this, false);
+}
+
+bool TrackBar::PreHandle(unsigned message, uintptr_t wparam, intptr_t lparam, intptr_t& result) {
+  HWND window = Handle();
+  switch (message) {
+    case WM_MOUSEWHEEL:
+      // The wheel is the window's (the volume), wherever the pointer is.
+      if (HWND root = GetAncestor(window, GA_ROOT); root && root != window) {
+        result = SendMessageW(root, message, wparam, lparam);
+        return true;
+      }
+      return false;
+    case WM_LBUTTONDOWN: {
+      if (!IsWindowEnabled(window)) return false;
+      const POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
+      RECT thumb{};
+      SendMessageW(window, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+      tracking_ = true;
+      if (!PtInRect(&thumb, at)) {
+        // The thumb comes to the point first, so the press below grabs it.
+        RECT channel{};
+        SendMessageW(window, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
+        const int position = lumivo::TrackPositionAt(at.x, channel.left, channel.right, thumb.right - thumb.left,
+                                                      Min(), Max());
+        SendMessageW(window, TBM_SETPOS, TRUE, position);
+        changed_ = true;
+        if (OnChange) OnChange(this, false);
+      }
+      return false;
+    }
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+      // The trackbar's own handling ends the drag with TB_ENDTRACK.
+      result = DefSubclassProc(window, message, wparam, lparam);
+      if (tracking_ && GetCapture() != window) Notified(WM_HSCROLL, TB_ENDTRACK);
+      if (GetFocus() == window && GetCapture() != window) {
+        if (HWND root = GetAncestor(window, GA_ROOT); root && root != window) SetFocus(root);
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Label
+
+bool Label::Create(NativeWindow parent) {
+  return CreateChild(parent, L"STATIC", SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX, L"");
+}
+
+std::wstring Label::Text() const {
+  if (!Handle()) return std::wstring();
+  wchar_t text[64] = {};
+  const int length = GetWindowTextW(Handle(), text, 64);
+  return std::wstring(text, static_cast<size_t>(length));
+}
+
+void Label::SetText(const std::wstring& text) {
+  if (Handle() && Text() != text) SetWindowTextW(Handle(), text.c_str());
+}
+
+int Label::TextWidth(const std::wstring& text) const {
+  if (!Handle()) return 0;
+  HDC dc = GetDC(Handle());
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(Handle(), WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(Handle(), dc);
+  return size.cx;
+}
+
+// Font
+
+Font::~Font() {
+  if (handle_) DeleteObject(static_cast<HFONT>(handle_));
+}
+
+bool Font::CreateForDpi(int dpi) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return false;
+  // The system gives its font at the system's DPI; the window may be on
+  // a monitor of another.
+  HDC screen = GetDC(nullptr);
+  const int systemDpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+  if (screen) ReleaseDC(nullptr, screen);
+  LOGFONTW font = metrics.lfMessageFont;
+  font.lfHeight = MulDiv(font.lfHeight, dpi, systemDpi > 0 ? systemDpi : 96);
+  HFONT made = CreateFontIndirectW(&font);
+  if (!made) return false;
+  if (handle_) DeleteObject(static_cast<HFONT>(handle_));
+  handle_ = made;
+  return true;
+}
+
+}  // namespace tk
