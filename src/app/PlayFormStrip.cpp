@@ -99,7 +99,10 @@ void TPlayForm::ShowStripState() {
   MuteButton.SetEnabled(audio);
   VolumeBar.SetEnabled(audio);
   MuteButton.SetChecked(audio && report.muteKnown && report.muted);
-  if (!VolumeBar.Tracking() && audio && report.volumeKnown) {
+  // Muted, the player reads 0; the slider keeps the volume that comes back,
+  // and the volume keys step from it.
+  const bool muted = report.muteKnown && report.muted;
+  if (!VolumeBar.Tracking() && audio && report.volumeKnown && !muted) {
     VolumeBar.SetPosition(SteppedVolume(report.volume, 0));
   }
 }

@@ -107,8 +107,16 @@ bool PlayerChannel::Seek(double seconds) {
   return true;
 }
 
-bool PlayerChannel::SetVolume(int volume) { return Write(VolumeCommand(volume)); }
+bool PlayerChannel::SetVolume(int volume) {
+  if (!Write(VolumeCommand(volume))) return false;
+  conversation_.VolumeSet(volume < 0 ? 0 : volume > 100 ? 100 : volume);
+  return true;
+}
 
-bool PlayerChannel::SetMute(bool on) { return Write(MuteCommand(on)); }
+bool PlayerChannel::SetMute(bool on) {
+  if (!Write(MuteCommand(on))) return false;
+  conversation_.MuteSet(on);
+  return true;
+}
 
 }  // namespace lumivo

@@ -7,7 +7,26 @@ void PlayerConversation::Asked(PlayerQuestion question) {
   Asking& slot = asked_[(first_ + count_) % kMaxUnanswered];
   slot.question = question;
   slot.afterSeek = true;
+  slot.afterSound = true;
   ++count_;
+}
+
+void PlayerConversation::SoundSet() {
+  for (uint32_t i = 0; i < count_; ++i) asked_[(first_ + i) % kMaxUnanswered].afterSound = false;
+}
+
+void PlayerConversation::VolumeSet(double volume) {
+  SoundSet();
+  report_.volumeKnown = true;
+  report_.volume = volume;
+  report_.muteKnown = true;
+  report_.muted = false;
+}
+
+void PlayerConversation::MuteSet(bool on) {
+  SoundSet();
+  report_.muteKnown = true;
+  report_.muted = on;
 }
 
 void PlayerConversation::Seeked() {
@@ -51,11 +70,13 @@ void PlayerConversation::Take(std::string_view line) {
       report_.exit = said.exit;
       break;
     case PlayerLineKind::kVolume:
+      if (matched && !asking.afterSound) break;
       report_.volumeKnown = true;
       report_.volume = said.volume;
       report_.audio = AudioState::kPresent;
       break;
     case PlayerLineKind::kMute:
+      if (matched && !asking.afterSound) break;
       report_.muteKnown = true;
       report_.muted = said.muted;
       report_.audio = AudioState::kPresent;

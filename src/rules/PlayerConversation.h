@@ -43,6 +43,11 @@ class PlayerConversation {
   void Asked(PlayerQuestion question);
   // A seek was just written: positions asked before it may be the old one.
   void Seeked();
+  // A volume or mute command was just written: the report takes what it
+  // sets, and answers on the sound to questions asked before it are old.
+  // Setting the volume ends a mute, as in MPlayer's mixer.
+  void VolumeSet(double volume);
+  void MuteSet(bool on);
   // A seek was written and no position asked after it has been taken yet.
   bool SeekPending() const { return seekPending_; }
   // One line of the player's output, without its line end.
@@ -56,6 +61,7 @@ class PlayerConversation {
   struct Asking {
     PlayerQuestion question = PlayerQuestion::kPaused;
     bool afterSeek = true;  // asked after the latest seek, or with none
+    bool afterSound = true;  // asked after the latest volume or mute command, or with none
   };
 
   Asking asked_[kMaxUnanswered];
@@ -63,6 +69,8 @@ class PlayerConversation {
   uint32_t count_ = 0;
   bool seekPending_ = false;
   PlayerReport report_;
+
+  void SoundSet();
 };
 
 }  // namespace lumivo

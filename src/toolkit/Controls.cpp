@@ -277,15 +277,19 @@ void TrackBar::SetPosition(int position) {
 void TrackBar::Notified(unsigned message, unsigned code) {
   if (message != WM_HSCROLL) return;
   if (code == TB_ENDTRACK) {
-    const bool moved = tracking_ || changed_;
+    const bool moved = changed_ || (tracking_ && Position() != pressed_at_);
     tracking_ = false;
     changed_ = false;
     if (moved && OnChange) OnChange(this, true);
     return;
   }
   if (code == TB_THUMBPOSITION) return;  // ENDTRACK follows
-  if (code == TB_THUMBTRACK) tracking_ = true;
-  changed_ = true;
+  if (code == TB_THUMBTRACK) {
+    // A drag counts once it has moved the thumb.
+    tracking_ = true;
+  } else {
+    changed_ = true;
+  }
   if (OnChange) OnChange(this, false);
 }
 
@@ -305,6 +309,7 @@ bool TrackBar::PreHandle(unsigned message, uintptr_t wparam, intptr_t lparam, in
       RECT thumb{};
       SendMessageW(window, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
       tracking_ = true;
+      pressed_at_ = Position();
       if (!PtInRect(&thumb, at)) {
         // The thumb comes to the point first, so the press below grabs it.
         RECT channel{};

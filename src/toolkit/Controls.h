@@ -118,6 +118,8 @@ class TrackBar : public Control {
  private:
   bool tracking_ = false;
   bool changed_ = false;
+  // Where a press found the thumb: a click that leaves it there changes nothing.
+  int pressed_at_ = 0;
 };
 
 class Label : public Control {

@@ -123,6 +123,43 @@ TEST(PlayerConversation, PositionsAskedBeforeSeekAreStale) {
   EXPECT_EQ(talk.Report().answers, 4u);
 }
 
+// A volume or mute set while a question about the sound is out: that
+// answer is the old sound and must not undo the step just made.
+TEST(PlayerConversation, SoundAnswersAskedBeforeASetAreStale) {
+  PlayerConversation talk;
+  talk.Asked(Q::kVolume);
+  talk.Asked(Q::kMute);
+  talk.Take("ANS_volume=40.000000");
+  talk.Take("ANS_mute=no");
+  ASSERT_TRUE(talk.Report().volumeKnown);
+
+  talk.Asked(Q::kVolume);
+  talk.Asked(Q::kMute);
+  talk.VolumeSet(45);
+  EXPECT_DOUBLE_EQ(talk.Report().volume, 45);
+  talk.Asked(Q::kVolume);
+  talk.Take("ANS_volume=40.000000");  // asked before the set
+  talk.Take("ANS_mute=no");
+  EXPECT_DOUBLE_EQ(talk.Report().volume, 45);
+  talk.Take("ANS_volume=45.000000");
+  EXPECT_DOUBLE_EQ(talk.Report().volume, 45);
+
+  // Mute, then a mute answer from before it, then the fresh one.
+  talk.Asked(Q::kMute);
+  talk.MuteSet(true);
+  EXPECT_TRUE(talk.Report().muted);
+  talk.Asked(Q::kMute);
+  talk.Take("ANS_mute=no");
+  EXPECT_TRUE(talk.Report().muted);
+  talk.Take("ANS_mute=yes");
+  EXPECT_TRUE(talk.Report().muted);
+
+  // Setting the volume ends a mute, as the player's mixer does.
+  talk.VolumeSet(30);
+  EXPECT_FALSE(talk.Report().muted);
+  EXPECT_EQ(talk.Unanswered(), 0u);
+}
+
 TEST(PlayerConversation, OnlyTheLatestSeekCounts) {
   PlayerConversation talk;
   talk.Seeked();
