@@ -35,6 +35,9 @@ class PlayState {
   uint64_t PositionMs() const { return positionMs_; }
   uint64_t LengthMs() const { return lengthMs_; }
   bool Ended() const { return positionMs_ >= lengthMs_; }
+  // Whether the player can tell the length; a stream may not say it.
+  bool LengthKnown() const { return lengthKnown_; }
+  void SetLengthKnown(bool known) { lengthKnown_ = known; }
   Mixer& Audio() { return audio_; }
   const Mixer& Audio() const { return audio_; }
 
@@ -42,6 +45,7 @@ class PlayState {
   bool paused_ = false;
   uint64_t positionMs_ = 0;
   uint64_t lengthMs_;
+  bool lengthKnown_ = true;
   Mixer audio_;
 };
 

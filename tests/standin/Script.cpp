@@ -83,6 +83,8 @@ bool ParsePlay(std::string_view args, PlayPlan& play) {
     play.longLineBytes = ms;
   } else if (what == "noaudio" && TrimSpaces(rest).empty()) {
     play.noAudio = true;
+  } else if (what == "unknownlength" && TrimSpaces(rest).empty()) {
+    play.unknownLength = true;
   } else if (what == "volume" && ParseNumber(rest, 100, ms)) {
     play.volume = static_cast<uint32_t>(ms);
   } else if (what == "windowdelay" && ParseNumber(rest, 0xFFFFFFFF, ms)) {

@@ -11,7 +11,7 @@
 //   play crash | nowindow | ownwindow | windowdelay <ms> | destroywindow <ms>
 //        | replacewindow <ms> | stoppumping <ms> | stall <ms> | length <ms>
 //        | crashafter <ms> | flood <bytes> | longline <bytes>
-//        | noaudio | volume <0..100>
+//        | noaudio | volume <0..100> | unknownlength
 //     ownwindow: a top-level window of its own instead of one inside -wid;
 //     replacewindow: after ms the window is destroyed and a new one made;
 //     stoppumping: after ms the message loop stops, as in a hung player;
@@ -24,7 +24,10 @@
 //     longline: the same as one line of bytes, then "\r\n";
 //     noaudio: the clip has no sound, so the volume and mute properties
 //       are unavailable and volume and mute commands change nothing;
-//     volume: the volume at the start (default 100).
+//     volume: the volume at the start (default 100);
+//     unknownlength: the clip still lasts its length, but the player says
+//       0.00 for it (ID_LENGTH, get_time_length), as MPlayer does for a
+//       stream without a duration.
 //
 // Text starts after one space and keeps everything else, trailing spaces too.
 // Identify mode runs the steps and ignores play lines; play mode the reverse.
@@ -71,6 +74,7 @@ struct PlayPlan {
   uint64_t longLineBytes = 0;
   bool noAudio = false;
   uint32_t volume = 100;
+  bool unknownLength = false;
 };
 
 struct Script {

@@ -87,7 +87,8 @@ bool Run(const std::vector<std::string_view>& words, PlayState& state, SlaveOutc
   } else if (name == "get_time_pos" && args == 0) {
     outcome.answer = Answer("ANS_TIME_POSITION=%.1f\r\n", state.PositionMs() / 1000.0);
   } else if (name == "get_time_length" && args == 0) {
-    outcome.answer = Answer("ANS_LENGTH=%.2f\r\n", state.LengthMs() / 1000.0);
+    // MPlayer's 0 for a length it does not know.
+    outcome.answer = Answer("ANS_LENGTH=%.2f\r\n", state.LengthKnown() ? state.LengthMs() / 1000.0 : 0.0);
   } else if (name == "pause" && args == 0) {
     state.TogglePause();
   } else if (name == "seek" && args >= 1 && args <= 3) {

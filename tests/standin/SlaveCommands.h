@@ -37,7 +37,7 @@ struct SlaveOutcome {
 // the pause state, pausing pauses after the command and pausing_toggle
 // toggles the state the command found. Known commands:
 //   get_property pause | volume | mute   (volume "%f", mute yes/no)
-//   get_time_pos, get_time_length
+//   get_time_pos, get_time_length      (0.00 when the length is not known)
 //   pause                  toggles, whatever the prefix
 //   seek <s> [type]        0 relative, 2 absolute seconds, other percent
 //   volume <v> [abs]       abs nonzero: set to v; else up a step for v > 0,

@@ -122,6 +122,7 @@ TEST(ScriptParse, PlayLinesOfTimingEndingsAndFloods) {
       {"play noaudio", [](const PlayPlan& p) { return p.noAudio && p.volume == 100; }},
       {"play volume 40", [](const PlayPlan& p) { return p.volume == 40 && !p.noAudio; }},
       {"play volume 0", [](const PlayPlan& p) { return p.volume == 0; }},
+      {"play unknownlength", [](const PlayPlan& p) { return p.unknownLength && p.lengthMs == 3600000; }},
   };
   for (const auto& c : cases) {
     Script script;
@@ -140,6 +141,7 @@ TEST(ScriptParse, PlayLinesOfTimingEndingsAndFloods) {
   EXPECT_EQ(plain.play.floodBytes + plain.play.longLineBytes, 0u);
   EXPECT_FALSE(plain.play.noAudio);
   EXPECT_EQ(plain.play.volume, 100u);
+  EXPECT_FALSE(plain.play.unknownLength);
 }
 
 TEST(ScriptVideoSize, TakenFromTheWrittenIdentifyLines) {
@@ -190,6 +192,7 @@ TEST(ScriptParse, BadLineFailsTheWholeScriptAndIsNamed) {
       {"play flood many\n", "line 2"},
       {"play longline 99999999999999\n", "line 2"},
       {"play noaudio please\n", "line 2"},
+      {"play unknownlength 0\n", "line 2"},
       {"play volume\n", "line 2"},
       {"play volume 101\n", "line 2"},
       {"play volume -3\n", "line 2"},

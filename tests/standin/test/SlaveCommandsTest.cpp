@@ -158,6 +158,16 @@ TEST(SlaveCommands, AnswersFollowTheClock) {
   EXPECT_EQ(RunSlaveCommand("pausing_keep_force get_time_pos", state).answer, "ANS_TIME_POSITION=754.4\r\n");
 }
 
+TEST(SlaveCommands, AnUnknownLengthIsAnsweredAsZeroWhileTheClipKeepsItsOwn) {
+  PlayState state(100000);
+  state.SetLengthKnown(false);
+  EXPECT_EQ(RunSlaveCommand("pausing_keep_force get_time_length", state).answer, "ANS_LENGTH=0.00\r\n");
+  state.Advance(12340);
+  EXPECT_EQ(RunSlaveCommand("pausing_keep_force get_time_pos", state).answer, "ANS_TIME_POSITION=12.3\r\n");
+  EXPECT_EQ(RunSlaveCommand("seek 250 2", state).stateLine, "seek 01:40") << "still clamped to the clip";
+  EXPECT_TRUE(state.Ended());
+}
+
 TEST(SlaveCommands, UnknownOrMalformedLinesChangeNothing) {
   for (const char* line : {"", "   ", "pausing_keep_force", "get_property", "get_property volume mute",
                            "get_time_pos 1", "frobnicate", "seek", "seek ten 0", "seek 10 x", "seek 1 0 0 0",

@@ -261,8 +261,9 @@ int RunPlay(const Invocation& call, const StandinLog& log) {
   player.fileName = BaseName(call.media);
   const Mixer audio = plan.noAudio ? Mixer::WithoutAudio() : Mixer(static_cast<float>(plan.volume));
   player.state = PlayState(plan.lengthMs, audio);
+  player.state.SetLengthKnown(!plan.unknownLength);
 
-  WriteStdout(PlayStartText(StartFor(call.media, kind, script, plan.lengthMs)));
+  WriteStdout(PlayStartText(StartFor(call.media, kind, script, plan.unknownLength ? 0 : plan.lengthMs)));
   // Null or unreadable standard input: no slave channel, as with the real player.
   SlaveInput slave;
   slave.Start();

@@ -1,0 +1,300 @@
+// The child controls on a bare form, driven through the system's input
+// queue: the keyboard stays the window's, a panel clicks as the form does,
+// and a trackbar reports one finished change per gesture.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <vector>
+
+#include "Controls.h"
+#include "FormTestSupport.h"
+
+namespace toolkit_test {
+namespace {
+
+constexpr uint32_t kPatienceMs = 10000;
+
+// SendInput, and a look at what this thread then takes from its queue:
+// input comes back through the X server in its own time.
+class Input {
+ public:
+  Input() : hook_(SetWindowsHookExW(WH_GETMESSAGE, Seen, nullptr, GetCurrentThreadId())) { current_ = this; }
+  ~Input() {
+    UnhookWindowsHookEx(hook_);
+    current_ = nullptr;
+  }
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
+
+  void MoveTo(POINT at) {
+    // Already there: no move would come back.
+    POINT now{};
+    if (GetCursorPos(&now) && now.x == at.x && now.y == at.y) return;
+    // Rounded up, so either mapping back (65535 or 65536 steps) lands on the pixel.
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = static_cast<LONG>((int64_t{at.x} * 65536 + width - 1) / width);
+    input.mi.dy = static_cast<LONG>((int64_t{at.y} * 65536 + height - 1) / height);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof input);
+    target_ = at;
+    moved_ = true;
+  }
+  void Press() { Button(MOUSEEVENTF_LEFTDOWN), ++downs_sent_; }
+  void Release() { Button(MOUSEEVENTF_LEFTUP), ++ups_sent_; }
+  void Click(POINT at) {
+    MoveTo(at);
+    Press();
+    Release();
+  }
+  void Key(WORD vk) {
+    KeyEvent(vk, 0);
+    KeyEvent(vk, KEYEVENTF_KEYUP);
+    ++key_ups_sent_;
+  }
+  // Pumps until all sent so far has been taken and handled.
+  bool Arrived() {
+    return winetest::PumpUntil(
+        [this] {
+          return downs_ >= downs_sent_ && ups_ >= ups_sent_ && key_ups_ >= key_ups_sent_ &&
+                 (!moved_ || (last_.x == target_.x && last_.y == target_.y));
+        },
+        kPatienceMs);
+  }
+
+ private:
+  static void Button(DWORD flag) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flag;
+    SendInput(1, &input, sizeof input);
+  }
+  static void KeyEvent(WORD vk, DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.dwFlags = flags;
+    SendInput(1, &input, sizeof input);
+  }
+  static LRESULT CALLBACK Seen(int code, WPARAM removed, LPARAM param) {
+    const MSG* msg = reinterpret_cast<const MSG*>(param);
+    if (code == HC_ACTION && removed == PM_REMOVE && current_) {
+      Input& in = *current_;
+      switch (msg->message) {
+        case WM_MOUSEMOVE: in.last_ = msg->pt; break;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: ++in.downs_, in.last_ = msg->pt; break;
+        case WM_LBUTTONUP: ++in.ups_, in.last_ = msg->pt; break;
+        case WM_KEYUP: ++in.key_ups_; break;
+        default: break;
+      }
+    }
+    return CallNextHookEx(nullptr, code, removed, param);
+  }
+  static Input* current_;
+  HHOOK hook_;
+  POINT target_{}, last_{-1, -1};
+  bool moved_ = false;
+  int downs_sent_ = 0, ups_sent_ = 0, key_ups_sent_ = 0;
+  int downs_ = 0, ups_ = 0, key_ups_ = 0;
+};
+Input* Input::current_ = nullptr;
+
+POINT ScreenPoint(HWND window, int x, int y) {
+  POINT at{x, y};
+  ClientToScreen(window, &at);
+  return at;
+}
+
+// A panel holding a button, a trackbar and a label, under a clickable
+// panel, as the player's strip lies under its video.
+class ControlsTest : public FormTest {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    ASSERT_TRUE(video.Create(Hwnd(), L"Video"));
+    ASSERT_TRUE(strip.Create(Hwnd(), L"Strip"));
+    ASSERT_TRUE(button.Create(strip.Handle(), L"Play"));
+    ASSERT_TRUE(bar.Create(strip.Handle()));
+    ASSERT_TRUE(label.Create(strip.Handle()));
+    video.SetBounds(0, 0, 640, 300);
+    strip.SetBounds(0, 300, 640, 60);
+    button.SetBounds(8, 10, 80, 40);
+    bar.SetBounds(100, 10, 400, 40);
+    label.SetBounds(520, 10, 110, 40);
+    label.SetText(L"0:00 / 0:00");
+    bar.SetRange(0, 1000);
+    video.OnClick = [this](tk::Object*) { ++video_clicks; };
+    button.OnClick = [this](tk::Object*) { ++button_clicks; };
+    bar.OnChange = [this](tk::Object*, bool finished) { changes.push_back({finished, bar.Position()}); };
+    ASSERT_TRUE(winetest::PumpUntil([this] { return GetFocus() == Hwnd(); }, kPatienceMs)) << "the form has no focus";
+  }
+
+  RECT BarRect(UINT message) const {
+    RECT r{};
+    SendMessageW(bar.Handle(), message, 0, reinterpret_cast<LPARAM>(&r));
+    return r;
+  }
+  // The point whose thumb centre is at this fraction of the thumb's travel.
+  POINT BarPoint(double fraction) const {
+    const RECT channel = BarRect(TBM_GETCHANNELRECT), thumb = BarRect(TBM_GETTHUMBRECT);
+    const int half = (thumb.right - thumb.left) / 2;
+    const int from = channel.left + half, to = channel.right - half;
+    return ScreenPoint(bar.Handle(), from + static_cast<int>(fraction * (to - from) + 0.5),
+                       (thumb.top + thumb.bottom) / 2);
+  }
+  POINT ThumbCentre() const {
+    const RECT thumb = BarRect(TBM_GETTHUMBRECT);
+    return ScreenPoint(bar.Handle(), (thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2);
+  }
+  int Finished() const {
+    int n = 0;
+    for (const Change& c : changes) n += c.finished ? 1 : 0;
+    return n;
+  }
+
+  struct Change {
+    bool finished;
+    int position;
+  };
+  tk::Panel video, strip;
+  tk::Button button;
+  tk::TrackBar bar;
+  tk::Label label;
+  int video_clicks = 0, button_clicks = 0;
+  std::vector<Change> changes;
+};
+
+TEST_F(ControlsTest, KeysThatReachAControlGoToTheWindow) {
+  bar.SetPosition(500);
+  const struct {
+    const char* name;
+    tk::Control* control;
+  } holders[] = {{"panel", &strip}, {"button", &button}, {"trackbar", &bar}, {"label", &label}};
+  for (const auto& holder : holders) {
+    SCOPED_TRACE(holder.name);
+    keys.clear();
+    menu.clicks.clear();
+    SetFocus(holder.control->Handle());
+    ASSERT_EQ(GetFocus(), holder.control->Handle());
+    Input input;
+    // Space would press a button and Right move a trackbar: here they are
+    // the window's key and its Forward shortcut.
+    input.Key(VK_SPACE);
+    input.Key(VK_RIGHT);
+    ASSERT_TRUE(input.Arrived()) << "the keys did not come back";
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].code, VK_SPACE);
+    EXPECT_EQ(menu.clicks, std::vector<std::wstring>{L"Forward"});
+    EXPECT_EQ(button_clicks, 0);
+    EXPECT_EQ(bar.Position(), 500);
+    EXPECT_TRUE(changes.empty());
+  }
+}
+
+TEST_F(ControlsTest, AClickLeavesTheFocusWithTheWindow) {
+  const struct {
+    const char* name;
+    tk::Control* control;
+  } clicked[] = {{"button", &button}, {"trackbar", &bar}, {"panel", &video}};
+  for (const auto& c : clicked) {
+    SCOPED_TRACE(c.name);
+    RECT r{};
+    GetClientRect(c.control->Handle(), &r);
+    Input input;
+    input.Click(ScreenPoint(c.control->Handle(), r.right / 2, r.bottom / 2));
+    ASSERT_TRUE(input.Arrived()) << "the click did not come back";
+    EXPECT_EQ(GetFocus(), Hwnd());
+  }
+  EXPECT_EQ(button_clicks, 1);
+  EXPECT_EQ(video_clicks, 1);
+}
+
+TEST_F(ControlsTest, APanelClicksOnPressAndReleaseInsideOnly) {
+  // Points far enough apart that no press pairs with one before it.
+  {
+    Input input;
+    input.Click(ScreenPoint(video.Handle(), 100, 100));
+    ASSERT_TRUE(input.Arrived());
+  }
+  EXPECT_EQ(video_clicks, 1);
+  {
+    // A double click's second press is not a new press.
+    const POINT at = ScreenPoint(video.Handle(), 320, 150);
+    Input input;
+    input.Click(at);
+    input.Click(at);
+    ASSERT_TRUE(input.Arrived());
+  }
+  EXPECT_EQ(video_clicks, 2);
+  {
+    // Let go outside: no click.
+    Input input;
+    input.MoveTo(ScreenPoint(video.Handle(), 520, 250));
+    input.Press();
+    ASSERT_TRUE(input.Arrived());
+    input.MoveTo(ScreenPoint(button.Handle(), 40, 20));
+    ASSERT_TRUE(input.Arrived());
+    input.Release();
+    ASSERT_TRUE(input.Arrived());
+  }
+  EXPECT_EQ(video_clicks, 2);
+  EXPECT_EQ(button_clicks, 0);
+}
+
+TEST_F(ControlsTest, AClickOnTheChannelJumpsThereAndFinishesOnce) {
+  const struct {
+    double fraction;
+  } clicks[] = {{0.75}, {0.25}, {1.0}};
+  for (const auto& c : clicks) {
+    SCOPED_TRACE(c.fraction);
+    changes.clear();
+    Input input;
+    input.Click(BarPoint(c.fraction));
+    ASSERT_TRUE(input.Arrived());
+    // One pixel of the ~370 the thumb travels is under 3 of the 1000 positions.
+    EXPECT_NEAR(bar.Position(), c.fraction * 1000, 10) << "paged toward the point instead of jumping";
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(Finished(), 1);
+    EXPECT_TRUE(changes.back().finished) << "the finished change comes last";
+    EXPECT_EQ(changes.back().position, bar.Position());
+    EXPECT_FALSE(bar.Tracking());
+  }
+}
+
+TEST_F(ControlsTest, ADragReportsAsItGoesAndFinishesOnceOnRelease) {
+  bar.SetPosition(200);
+  Input input;
+  input.MoveTo(ThumbCentre());
+  input.Press();
+  ASSERT_TRUE(input.Arrived());
+  for (double fraction : {0.4, 0.6, 0.8}) {
+    input.MoveTo(BarPoint(fraction));
+    ASSERT_TRUE(input.Arrived());
+    EXPECT_TRUE(bar.Tracking());
+    EXPECT_NEAR(bar.Position(), fraction * 1000, 10);
+  }
+  EXPECT_EQ(Finished(), 0) << "finished while still held";
+  EXPECT_GE(changes.size(), 3u) << "the moves were not reported";
+  input.Release();
+  ASSERT_TRUE(input.Arrived());
+  EXPECT_EQ(Finished(), 1);
+  ASSERT_FALSE(changes.empty());
+  EXPECT_TRUE(changes.back().finished);
+  EXPECT_NEAR(changes.back().position, 800, 10);
+  EXPECT_FALSE(bar.Tracking());
+  EXPECT_EQ(GetFocus(), Hwnd());
+}
+
+TEST_F(ControlsTest, SetPositionRaisesNoEvent) {
+  for (int position : {300, 0, 1000}) {
+    bar.SetPosition(position);
+    EXPECT_EQ(bar.Position(), position);
+  }
+  EXPECT_TRUE(changes.empty());
+}
+
+}  // namespace
+}  // namespace toolkit_test
