@@ -67,6 +67,13 @@ PlayerFolder::PlayerFolder() {
   }
 }
 
+bool PlayerFolder::WriteConfig(const std::string& text) const {
+  if (dir_.empty()) return false;
+  const BOOL made = CreateDirectoryW((dir_ + L"mplayer").c_str(), nullptr);
+  if (!made && GetLastError() != ERROR_ALREADY_EXISTS) return false;
+  return temp_.Write(L"mplayer\\config", text);
+}
+
 std::wstring Fixture(const std::wstring& name) { return testing::BinDir() + L"fixtures\\" + name; }
 
 HWND ForeignChildOf(HWND host, DWORD* owner) {

@@ -19,6 +19,10 @@ class PlayerFolder {
   // With its trailing backslash; empty when the copy failed.
   const std::wstring& Dir() const { return dir_; }
   std::wstring File(const std::wstring& name) const { return temp_.File(name); }
+  // The player's own config file, mplayer\config beside it, read as it
+  // starts the way it is on any machine (a first run makes one with no
+  // settings). Written before the player runs; true on success.
+  bool WriteConfig(const std::string& text) const;
 
  private:
   winetest::TempDir temp_;
