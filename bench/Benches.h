@@ -30,7 +30,7 @@ Figure RealPlayerFigure(lumivo::TPlayForm& form);
 std::vector<Figure> HearingFigures(lumivo::TPlayForm& form);
 
 // Shared by the player benchmarks.
-// Back to the idle window's 640x360 client area, painted.
+// Back to the idle window's 640x360 video area, the strip under it, painted.
 void MakeIdleWindow(lumivo::TPlayForm& form);
 // Stops playback and waits until the player process is really gone, so that
 // its end does not run into the next measurement.

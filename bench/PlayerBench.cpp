@@ -39,7 +39,7 @@ void StopAndWait(lumivo::TPlayForm& form) {
 
 void MakeIdleWindow(lumivo::TPlayForm& form) {
   form.SetClientWidth(640);
-  form.SetClientHeight(360);
+  form.SetClientHeight(360 + form.StripSpace());
   PumpUntil([] { return false; }, 50, kPollMs);
 }
 

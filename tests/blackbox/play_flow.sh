@@ -2,7 +2,9 @@
 # A new user plays a video, from outside with real key presses and a click:
 # File > Open, type the FLV's path into the open dialog, then P, Right, Left,
 # a click in the picture, F, Escape, S and File > Exit. Each step is checked
-# on the stand-in player's log and on the window, and photographed.
+# on the stand-in player's log and on the window, and photographed. Where the
+# picture lies is read off the screen: the stand-in paints its bars over the
+# whole video area, and nowhere else.
 # Usage: play_flow.sh BIN_DIR DISPLAY_RESET_EXE MEDIA_FILE OUT_DIR
 # (needs DISPLAY and a Wine prefix; LUMIVO_WEB_HOST names the idle caption's host)
 set -uo pipefail
@@ -52,6 +54,59 @@ expect_title() {
 
 # A playing picture shows the stand-in's bars: its yellow and blue among them.
 shows_bars() { colours_of "$main" | grep -c -E ' #(C0C000|0000C0) ' | grep -qx 2; }
+
+# The bounding box of one colour in an image, as "X Y W H"; fails without it.
+# The box is trimmed off a black border of one pixel: the trim takes its
+# background from the corners, which the colour itself may fill.
+colour_box() {
+  local box
+  box=$(convert "$1" -fill black +opaque "#$2" -fill white -opaque "#$2" -bordercolor black -border 1 \
+    -format '%@' info: 2>/dev/null)
+  [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] && (( BASH_REMATCH[1] > 0 )) || return 1
+  echo "$((BASH_REMATCH[3] - 1)) $((BASH_REMATCH[4] - 1)) ${BASH_REMATCH[1]} ${BASH_REMATCH[2]}"
+}
+
+# Where the picture lies in the window, as "X Y W H" from its top-left
+# corner: the stand-in's bars. Each bar runs the picture's whole height, its
+# panel covering only their middle; the grey one, a colour the frame and the
+# strip use too, counts on the rows the others span alone.
+picture_box() {
+  local g shot x0=100000 y0=100000 x1=-1 y1=-1 colour b
+  read -r -a g <<<"$(geometry "$main")"
+  shot="$work/picture.png"
+  import -window root -crop "${g[2]}x${g[3]}+${g[0]}+${g[1]}" +repage "$shot" 2>/dev/null || return 1
+  for colour in C0C000 00C0C0 00C000 C000C0 C00000 0000C0 202020; do
+    read -r -a b <<<"$(colour_box "$shot" "$colour")"
+    (( ${#b[@]} == 4 )) || continue
+    (( b[0] < x0 )) && x0=${b[0]}
+    (( b[1] < y0 )) && y0=${b[1]}
+    (( b[0] + b[2] > x1 )) && x1=$((b[0] + b[2]))
+    (( b[1] + b[3] > y1 )) && y1=$((b[1] + b[3]))
+  done
+  (( x1 > x0 && y1 > y0 )) || return 1
+  convert "$shot" -crop "${g[2]}x$((y1 - y0))+0+$y0" +repage "$shot" 2>/dev/null || return 1
+  read -r -a b <<<"$(colour_box "$shot" C0C0C0)"
+  if (( ${#b[@]} == 4 )); then
+    (( b[0] < x0 )) && x0=${b[0]}
+    (( b[0] + b[2] > x1 )) && x1=$((b[0] + b[2]))
+  fi
+  echo "$x0 $y0 $((x1 - x0)) $((y1 - y0))"
+}
+picture_is() { [[ "$(picture_box)" == "$1" ]]; }
+
+# The stand-in's picture fills a video area of 640x480 (a 320x240 video,
+# doubled to the least width) at the top of the client area, edge to edge;
+# under it the strip's 32 rows (at Wine's 96 DPI), then the bottom of the
+# frame, as thick as its sides.
+expect_windowed_picture() {
+  local g border expected
+  read -r -a g <<<"$(geometry "$main")"
+  border=$(( (g[2] - 640) / 2 ))
+  expected="$border $((g[3] - border - 32 - 480)) 640 480"
+  until_ok "$patience" picture_is "$expected" ||
+    fail "the picture lies at '$(picture_box)' in the window '${g[*]}', expected '$expected':" \
+      "a 640x480 video area over a strip of 32 rows"
+}
 
 # What the stand-in saw of keys and playback, in order.
 key_lines() { grep -E '^(key|paused|playing|seek) ' "$log" 2>/dev/null; }
@@ -149,6 +204,7 @@ player_runs || fail "no mplayer.exe from $work is seen running"
 expect_title "$playing_title"
 until_ok "$patience" shows_bars || fail "Lumivo's window does not show the stand-in's bars"
 until_ok "$patience" focused_on "$main" || fail "the main window did not get the focus back"
+expect_windowed_picture
 snap
 
 step="pause"
@@ -160,8 +216,10 @@ snap
 
 step="click"
 read -r -a g <<<"$(geometry "$main")"
-# Below the caption, menu bar and the stand-in's text panel.
-xdotool mousemove $((g[0] + g[2] / 2)) $((g[1] + g[3] * 7 / 8)) click 1 2>/dev/null
+read -r -a p <<<"$(picture_box)"
+(( ${#p[@]} == 4 )) || fail "no picture to click in"
+# In the picture, below the stand-in's text panel at its middle.
+xdotool mousemove $((g[0] + p[0] + p[2] / 2)) $((g[1] + p[1] + p[3] * 7 / 8)) click 1 2>/dev/null
 # Paused until now, so it plays on from where it stood.
 expect_keys 112 0xFF190001 "playing $at"
 expect_title "$playing_title"
@@ -186,6 +244,10 @@ until_ok "$patience" geometry_is "0 0 $screen_width $screen_height" ||
   fail "F left the window at '$(geometry "$main")', expected the whole screen '0 0 $screen_width $screen_height'"
 expect_title "$playing_title"
 until_ok "$patience" shows_bars || fail "the stand-in's bars are not shown in full screen"
+# The video area takes the whole screen; the strip stays hidden while the
+# pointer is away from the bottom edge.
+until_ok "$patience" picture_is "0 0 $screen_width $screen_height" ||
+  fail "the picture lies at '$(picture_box)' in full screen, expected the whole screen"
 snap
 
 step="escape"
@@ -194,6 +256,9 @@ until_ok "$patience" geometry_is "$windowed" ||
   fail "Escape left the window at '$(geometry "$main")', expected it back at '$windowed'"
 expect_title "$playing_title"
 until_ok "$patience" shows_bars || fail "the stand-in's bars are not shown after leaving full screen"
+# Where the picture lies is not read again here: what the stand-in painted
+# through Lumivo's window while it was on its way back may stay on the frame,
+# the menu bar and the strip until something paints them over.
 snap
 
 step="stop"

@@ -86,13 +86,15 @@ class CommandsTest : public PlayFormTest {
     state[VK_SHIFT] = state[VK_CONTROL] = 0;
     SetKeyboardState(state);
   }
-  void ClickClient(bool doubleClick = false) {
+  // On the video area, where a click in the picture lands.
+  void ClickPicture(bool doubleClick = false) {
+    const HWND picture = Form().VideoArea.Handle();
     const LPARAM at = MAKELPARAM(100, 100);
-    SendMessageW(Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-    SendMessageW(Hwnd(), WM_LBUTTONUP, 0, at);
+    SendMessageW(picture, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(picture, WM_LBUTTONUP, 0, at);
     if (doubleClick) {
-      SendMessageW(Hwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-      SendMessageW(Hwnd(), WM_LBUTTONUP, 0, at);
+      SendMessageW(picture, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+      SendMessageW(picture, WM_LBUTTONUP, 0, at);
     }
   }
 
@@ -139,7 +141,7 @@ TEST_F(CommandsTest, IdleCommandsDoNothingButPlayOpens) {
   DialogCatcher quiet;
   Form().ForwardMenuItem.Click();
   Form().BackwardMenuItem.Click();
-  ClickClient();
+  ClickPicture();
   winetest::PumpMessages(300);
   EXPECT_TRUE(quiet.Boxes().empty());
   EXPECT_EQ(Form().PauseMenuItem.Caption(), L"Play");
@@ -156,9 +158,9 @@ TEST_F(CommandsTest, PKeyWhileIdleOpensTheDialog) {
 
 TEST_F(CommandsTest, ClicksToggleOnlyWhilePlaying) {
   Play();
-  ClickClient();
+  ClickPicture();
   EXPECT_TRUE(CaptionBecomes(L"Play"));
-  ClickClient(true);  // the second press of a double click is no click
+  ClickPicture(true);  // the second press of a double click is no click
   EXPECT_TRUE(CaptionBecomes(L"Pause"));
   EXPECT_EQ(KeysOnceThere(6).size(), 6u);
 }

@@ -1,4 +1,5 @@
-// Aspect fit and full screen on the real window.
+// Aspect fit and full screen on the real window: the rules size the video
+// area, and the strip keeps its rows under it.
 #include <windows.h>
 
 #include "PlayFormFixture.h"
@@ -7,29 +8,34 @@
 namespace lumivo {
 namespace {
 using winetest::Bounds;
+using winetest::ChildBounds;
 using winetest::ClientBounds;
 using winetest::OuterBounds;
 
 class GeometryTest : public PlayFormTest {
  protected:
-  // A file is current with this video size; the client area starts as given.
-  void Current(int32_t videoW, int32_t videoH, int clientW, int clientH) {
+  // The strip's rows at the window's DPI, from the layout rules.
+  int StripRows() { return StripHeight(Form().Dpi()); }
+  // A file is current with this video size (none when 0); the video area
+  // starts as given, the strip's rows under it.
+  void Current(int32_t videoW, int32_t videoH, int areaW, int areaH) {
     TPlayFormTestAccess::SetVideo(Form(), L"", 0, 0);
-    Form().SetClientWidth(clientW);
-    Form().SetClientHeight(clientH);
-    TPlayFormTestAccess::SetVideo(Form(), L"C:\\media\\clip.flv", videoW, videoH);
+    Form().SetClientWidth(areaW);
+    Form().SetClientHeight(areaH + StripRows());
+    if (videoW > 0) TPlayFormTestAccess::SetVideo(Form(), L"C:\\media\\clip.flv", videoW, videoH);
   }
   Bounds Client() { return ClientBounds(Hwnd()); }
+  Bounds Video() { return ChildBounds(Form().VideoArea.Handle()); }
 };
 
 TEST_F(GeometryTest, FitKeepsTheVideoShape) {
   struct Case {
     const char* name;
     int32_t videoW, videoH;
-    int startW, startH;  // client area before the change
+    int startW, startH;  // video area before the change
     bool setWidth;       // which side the user changes
-    int value;
-    int endW, endH;
+    int value;           // the video area's new width or height
+    int endW, endH;      // the video area after the fit
   };
   const Case cases[] = {
       {"equal ratios change nothing", 1280, 720, 640, 300, false, 360, 640, 360},
@@ -46,10 +52,9 @@ TEST_F(GeometryTest, FitKeepsTheVideoShape) {
     if (c.setWidth) {
       Form().SetClientWidth(c.value);
     } else {
-      Form().SetClientHeight(c.value);
+      Form().SetClientHeight(c.value + StripRows());
     }
-    EXPECT_EQ(Client().width, c.endW) << c.name;
-    EXPECT_EQ(Client().height, c.endH) << c.name;
+    EXPECT_TRUE(VideoAreaIs(Form(), c.endW, c.endH)) << c.name;
   }
 }
 
@@ -58,10 +63,43 @@ TEST_F(GeometryTest, FitRunsOnARealResize) {
   const Bounds outer = OuterBounds(Hwnd());
   // As a user's drag arrives: the outer size changes, the fit answers.
   SetWindowPos(Hwnd(), nullptr, 0, 0, outer.width + 60, outer.height, SWP_NOMOVE | SWP_NOZORDER);
-  EXPECT_EQ(Client().width, 700);
-  EXPECT_EQ(Client().height, 394);
+  EXPECT_TRUE(VideoAreaIs(Form(), 700, 394));
   EXPECT_EQ(OuterBounds(Hwnd()).left, outer.left);
   EXPECT_EQ(OuterBounds(Hwnd()).top, outer.top);
+}
+
+TEST_F(GeometryTest, TheStripLiesUnderTheVideoAreaAndHidesInFullScreen) {
+  const Bounds desktop{0, 0, GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  struct Case {
+    const char* name;
+    int32_t videoW, videoH;  // 0: idle
+    int areaW, areaH;
+    bool fullScreen;
+  };
+  const Case cases[] = {
+      {"idle at the start size", 0, 0, 640, 360, false},
+      {"a 16:9 video widened", 1280, 720, 700, 394, false},
+      {"a 4:3 video", 640, 480, 640, 480, false},
+      {"full screen while idle", 0, 0, 640, 360, true},
+      {"full screen while playing", 1280, 720, 640, 360, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Current(c.videoW, c.videoH, c.areaW, c.areaH);
+    if (c.fullScreen) Form().FullscreenMenuItem.Click();
+    const Bounds strip = ChildBounds(Form().Strip.Handle());
+    if (c.fullScreen) {
+      // The picture takes the whole screen; the strip waits for the pointer.
+      EXPECT_EQ(Client(), desktop);
+      EXPECT_EQ(Video(), desktop);
+      EXPECT_FALSE(IsWindowVisible(Form().Strip.Handle()));
+      Form().FullscreenMenuItem.Click();
+    } else {
+      EXPECT_TRUE(VideoAreaIs(Form(), c.areaW, c.areaH));
+      EXPECT_EQ(strip, (Bounds{0, c.areaH, c.areaW, StripRows()}));
+      EXPECT_TRUE(IsWindowVisible(Form().Strip.Handle()));
+    }
+  }
 }
 
 TEST_F(GeometryTest, FitRestsWhileIdleOrInFullScreen) {
@@ -131,13 +169,13 @@ TEST_F(GeometryTest, FullScreenWorksWhilePlayingAVideoToo) {
   Current(1280, 720, 640, 360);
   const Bounds outer = OuterBounds(Hwnd());
   Form().FullscreenMenuItem.Click();
-  // The fit must not fight the desktop-sized client area.
-  EXPECT_EQ(Client().width, GetSystemMetrics(SM_CXVIRTUALSCREEN));
-  EXPECT_EQ(Client().height, GetSystemMetrics(SM_CYVIRTUALSCREEN));
+  // The fit must not fight the desktop-sized video area.
+  const Bounds desktop{0, 0, GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  EXPECT_EQ(Client(), desktop);
+  EXPECT_EQ(Video(), desktop);
   Form().FullscreenMenuItem.Click();
   EXPECT_EQ(OuterBounds(Hwnd()), outer);
-  EXPECT_EQ(Client().width, 640);
-  EXPECT_EQ(Client().height, 360);
+  EXPECT_TRUE(VideoAreaIs(Form(), 640, 360));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "Application.h"
 #include "PlayForms.h"
 #include "PlayerState.h"
+#include "WindowRects.h"
 
 namespace lumivo {
 
@@ -31,6 +32,18 @@ class TPlayFormTestAccess {
   }
   static tk::Color IdleColor(const TPlayForm& f) { return f.FIdleColor; }
 };
+
+// The video area lies at the top of the client area at this size, with the
+// strip's rows under it across the window's width.
+inline ::testing::AssertionResult VideoAreaIs(const TPlayForm& form, int width, int height) {
+  const winetest::Bounds area = winetest::ChildBounds(form.VideoArea.Handle());
+  const winetest::Bounds client = winetest::ClientBounds(form.Handle());
+  const winetest::Bounds wantArea{0, 0, width, height};
+  const winetest::Bounds wantClient{0, 0, width, height + StripHeight(form.Dpi())};
+  if (area == wantArea && client == wantClient) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "video area " << area << " in the client area " << client << ", expected "
+                                       << wantArea << " in " << wantClient;
+}
 
 class PlayFormTest : public ::testing::Test {
  protected:

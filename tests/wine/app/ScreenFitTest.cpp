@@ -36,10 +36,10 @@ bool Inside(const Bounds& inner, const Bounds& outer) {
 }
 
 // One side is the other one's rounding at the video's ratio.
-bool HasTheVideosShape(const Bounds& client, Video video) {
-  const double height = static_cast<double>(client.width) * video.height / video.width;
-  const double width = static_cast<double>(client.height) * video.width / video.height;
-  return std::fabs(client.height - height) <= 0.5 + 1e-9 || std::fabs(client.width - width) <= 0.5 + 1e-9;
+bool HasTheVideosShape(const Bounds& area, Video video) {
+  const double height = static_cast<double>(area.width) * video.height / video.width;
+  const double width = static_cast<double>(area.height) * video.width / video.height;
+  return std::fabs(area.height - height) <= 0.5 + 1e-9 || std::fabs(area.width - width) <= 0.5 + 1e-9;
 }
 
 class ScreenFitBase : public PlayFormTest {
@@ -76,6 +76,7 @@ class ScreenFitBase : public PlayFormTest {
   }
   Bounds Outer() { return winetest::OuterBounds(Hwnd()); }
   Bounds Client() { return winetest::ClientBounds(Hwnd()); }
+  Bounds Area() { return winetest::ChildBounds(Form().VideoArea.Handle()); }
 
   TempDir temp_;
   std::unique_ptr<ScopedEnv> env_;
@@ -92,13 +93,14 @@ struct Row {
   int screenWidth, screenHeight;
   Video video;
   Outcome outcome;
-  int clientWidth = 0, clientHeight = 0;  // Fits: the size the open has always given
+  int videoWidth = 0, videoHeight = 0;  // Fits: the video area the open has always given
 };
 
 constexpr Video kVideos[] = {{320, 240}, {960, 540}, {1280, 720}, {360, 640}, {1920, 1080}, {180, 320}};
 
-// 640x360 at least, in the video's shape, plus a frame of a few pixels: on
-// 1280x1024 a 1280 wide client no longer fits, nor does 640x1138 (portrait).
+// 640x360 at least, in the video's shape, plus the strip and a frame of a few
+// pixels: on 1280x1024 a 1280 wide video area no longer fits, nor does
+// 640x1138 (portrait).
 const Row kRows[] = {
     {1280, 1024, {320, 240}, Outcome::Fits, 640, 480},   {1280, 1024, {960, 540}, Outcome::Fits, 960, 540},
     {1280, 1024, {1280, 720}, Outcome::Shrinks},         {1280, 1024, {360, 640}, Outcome::Shrinks},
@@ -109,7 +111,7 @@ const Row kRows[] = {
     {640, 480, {320, 240}, Outcome::Shrinks},            {640, 480, {960, 540}, Outcome::Shrinks},
     {640, 480, {1280, 720}, Outcome::Shrinks},           {640, 480, {360, 640}, Outcome::Shrinks},
     {640, 480, {1920, 1080}, Outcome::Shrinks},          {640, 480, {180, 320}, Outcome::Shrinks},
-    // Smaller than the least client area with its frame: below 640x360.
+    // Smaller than the least video area with its strip and frame: below 640x360.
     {600, 340, {320, 240}, Outcome::Shrinks},            {600, 340, {960, 540}, Outcome::Shrinks},
     {600, 340, {1280, 720}, Outcome::Shrinks},           {600, 340, {360, 640}, Outcome::Shrinks},
     {600, 340, {1920, 1080}, Outcome::Shrinks},          {600, 340, {180, 320}, Outcome::Shrinks},
@@ -133,12 +135,16 @@ TEST_P(ScreenFitTest, TheWindowSizedForTheVideoLiesInsideTheWorkArea) {
   const Bounds work = WorkAreaOf(Hwnd());
   const Bounds outer = Outer();
   const Bounds client = Client();
-  SCOPED_TRACE(::testing::Message() << "work area " << work << ", window " << outer << ", client " << client);
+  const Bounds area = Area();
+  SCOPED_TRACE(::testing::Message() << "work area " << work << ", window " << outer << ", client " << client
+                                    << ", video area " << area);
   EXPECT_TRUE(Inside(outer, work));
-  EXPECT_TRUE(HasTheVideosShape(client, video));
+  EXPECT_TRUE(HasTheVideosShape(area, video));
+  // Whatever the fit, the strip's rows come under the video area.
+  EXPECT_EQ(area, (Bounds{0, 0, client.width, client.height - StripHeight(Form().Dpi())}));
   if (row->outcome == Outcome::Fits) {
-    EXPECT_EQ(client.width, row->clientWidth);
-    EXPECT_EQ(client.height, row->clientHeight);
+    EXPECT_EQ(area.width, row->videoWidth);
+    EXPECT_EQ(area.height, row->videoHeight);
     // Centred on the virtual screen, as the open has always done.
     EXPECT_EQ(outer.left,
               GetSystemMetrics(SM_XVIRTUALSCREEN) + (GetSystemMetrics(SM_CXVIRTUALSCREEN) - outer.width) / 2);
@@ -216,7 +222,7 @@ TEST_F(MaximizedTest, AnOpenKeepsItAsItIsAndTheRestoreSizesForTheVideo) {
     Settle();
     EXPECT_FALSE(state.is(Hwnd()));
     EXPECT_TRUE(Inside(Outer(), WorkAreaOf(Hwnd()))) << Outer() << " in " << WorkAreaOf(Hwnd());
-    EXPECT_TRUE(HasTheVideosShape(Client(), Video{360, 640})) << Client();
+    EXPECT_TRUE(HasTheVideosShape(Area(), Video{360, 640})) << Area();
     TPlayFormTestAccess::Stop(Form());
   }
 }

@@ -23,9 +23,7 @@ std::wstring MenuText(HMENU menu, int index) {
 using StartupTest = PlayFormTest;
 
 TEST_F(StartupTest, OpensAt640By360CentredOnTheDesktop) {
-  const winetest::Bounds client = winetest::ClientBounds(Hwnd());
-  EXPECT_EQ(client.width, 640);
-  EXPECT_EQ(client.height, 360);
+  EXPECT_TRUE(VideoAreaIs(Form(), 640, 360));
   const winetest::Bounds outer = winetest::OuterBounds(Hwnd());
   const int vx = GetSystemMetrics(SM_XVIRTUALSCREEN), vy = GetSystemMetrics(SM_YVIRTUALSCREEN);
   const int vw = GetSystemMetrics(SM_CXVIRTUALSCREEN), vh = GetSystemMetrics(SM_CYVIRTUALSCREEN);
@@ -156,8 +154,7 @@ TEST_F(StartupTest, FirstShowOnASmallDesktopKeepsTheTopLeftCorner) {
   if (vw >= outer.width && vh >= outer.height) GTEST_SKIP() << "desktop is larger than the window";
   EXPECT_EQ(outer.left, GetSystemMetrics(SM_XVIRTUALSCREEN));
   EXPECT_EQ(outer.top, GetSystemMetrics(SM_YVIRTUALSCREEN));
-  EXPECT_EQ(winetest::ClientBounds(Hwnd()).width, 640);
-  EXPECT_EQ(winetest::ClientBounds(Hwnd()).height, 360);
+  EXPECT_TRUE(VideoAreaIs(Form(), 640, 360));
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include "PlayFormFixture.h"
 #include "ProbeRun.h"
 #include "StandInSupport.h"
-#include "WindowRects.h"
 
 namespace lumivo {
 namespace {
@@ -104,11 +103,8 @@ void UsePlayerFolder(Run& run, const std::string* player) {
 
 // --- what the user does next ---
 
-void ClientIs640By480(Run& run) {
-  const winetest::Bounds client = winetest::ClientBounds(run.hwnd);
-  EXPECT_EQ(client.width, 640);
-  EXPECT_EQ(client.height, 480);
-}
+// A 320x240 video: the video area 640x480.
+void VideoAreaIs640By480(Run& run) { EXPECT_TRUE(VideoAreaIs(run.form, 640, 480)); }
 
 std::string PlayCommandLine(const Run& run) {
   for (const std::string& line : ReadLines(run.log)) {
@@ -120,7 +116,7 @@ std::string PlayCommandLine(const Run& run) {
 void ThePlayerGotTheWholeName(Run& run) {
   // The probe read the file by that name; the play command line carries it.
   EXPECT_NE(PlayCommandLine(run).find("\"" + Narrow(run.file) + "\""), std::string::npos);
-  ClientIs640By480(run);
+  VideoAreaIs640By480(run);
 }
 
 // Play/Pause, Forward, Backward and a click: no box, nothing delivered.
@@ -129,8 +125,10 @@ void CommandsShowNothing(Run& run, size_t keysBefore) {
   run.form.PauseMenuItem.Click();
   run.form.ForwardMenuItem.Click();
   run.form.BackwardMenuItem.Click();
-  SendMessageW(run.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 50));
-  SendMessageW(run.hwnd, WM_LBUTTONUP, 0, MAKELPARAM(50, 50));
+  // Where a click in the picture lands.
+  const HWND picture = run.form.VideoArea.Handle();
+  SendMessageW(picture, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 50));
+  SendMessageW(picture, WM_LBUTTONUP, 0, MAKELPARAM(50, 50));
   winetest::PumpMessages(200);
   EXPECT_TRUE(quiet.Boxes().empty());
   EXPECT_EQ(KeyLines(run.log).size(), keysBefore);
@@ -377,13 +375,13 @@ const std::vector<Row>& Rows() {
       {"PlayerExits1", Via::Dialog, Clip({kSizes, "exit 1"}), {kUnknownFormatBox}, Ran::ProbeOnly, nullptr},
       {"PlayerPrintsOnlyBlanks", Via::Dialog, Clip({"write  \\r\\n\\t \\n", "repeat 4000  \\t\\r\\n"}),
        {kUnknownFormatBox}, Ran::ProbeOnly, nullptr},
-      {"PlayerPrints50MB", Via::Dialog, FiftyMegabytes, {}, Ran::Play, ClientIs640By480},
+      {"PlayerPrints50MB", Via::Dialog, FiftyMegabytes, {}, Ran::Play, VideoAreaIs640By480},
       {"PlayerPrintsOnlyZeroBytes", Via::Dialog, Clip({"write \\0\\0\\0\\0"}), {kUnknownFormatBox}, Ran::ProbeOnly,
        nullptr},
       // Were the zero ignored, the later height would win.
       {"AZeroByteEndsWhatIsRead", Via::Dialog,
        Clip({"write ID_VIDEO_WIDTH=320\\nID_VIDEO_HEIGHT=240\\0\\nID_VIDEO_HEIGHT=900\\n"}), {}, Ran::Play,
-       ClientIs640By480},
+       VideoAreaIs640By480},
       {"PlayerCrashesSoonAfterStart", Via::Dialog, Clip({kSizes, "play crashafter 4000"}), {}, Ran::Play,
        PlayerEndsByItself},
       {"PlayerNeverMakesAWindow", Via::Dialog, Clip({kSizes, "play nowindow"}), {}, Ran::Play, PlayerHasNoWindow},

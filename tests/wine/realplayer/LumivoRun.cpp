@@ -2,6 +2,7 @@
 
 #include "Pump.h"
 #include "RealPlayer.h"
+#include "WindowRects.h"
 
 namespace lumivo::realplayer {
 
@@ -78,14 +79,17 @@ bool LumivoRun::OpenThroughTheDialog(const std::wstring& file, uint32_t timeoutM
 
 HWND LumivoRun::WaitForPlayerWindow(DWORD& playerId, uint32_t timeoutMs) {
   HWND found = nullptr;
-  winetest::PumpUntil(
+  // Seen from here Lumivo's own child windows are foreign too: the player's
+  // lies inside the video area and belongs to another process than Lumivo.
+  const bool ready = winetest::PumpUntil(
       [&] {
         playerId = 0;
-        found = ForeignChildOf(main_, &playerId);
-        return found != nullptr && IsWindowVisible(found);
+        const HWND videoArea = winetest::VideoAreaOf(main_);
+        found = videoArea ? ForeignChildOf(videoArea, &playerId) : nullptr;
+        return found != nullptr && playerId != info_.dwProcessId && IsWindowVisible(found);
       },
       timeoutMs);
-  return found;
+  return ready ? found : nullptr;
 }
 
 }  // namespace lumivo::realplayer

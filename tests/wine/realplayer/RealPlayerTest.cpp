@@ -36,6 +36,7 @@ using winetest::PumpUntil;
 constexpr wchar_t kClock[] = L"flv1_clock_80x60.flv";
 using realplayer::kPatienceMs;
 
+// The client area of a window (ours or a child), in screen coordinates.
 RECT ScreenClientRect(HWND window) {
   RECT rect = {};
   GetClientRect(window, &rect);
@@ -59,7 +60,7 @@ using RealPlayerTest = realplayer::RealPlayerFixture;
 struct ProbeCase {
   const wchar_t* file;
   int32_t videoWidth, videoHeight;
-  int clientWidth, clientHeight;  // after sizing, minimums and aspect fit
+  int areaWidth, areaHeight;  // the video area after sizing, minimums and aspect fit
 };
 
 void PrintTo(const ProbeCase& c, std::ostream* out) {
@@ -74,21 +75,20 @@ TEST_P(RealPlayerProbe, SizesTheWindowFromWhatThePlayerReports) {
   EXPECT_TRUE(boxes_.Boxes().empty()) << "a box came up";
   EXPECT_EQ(Form().VideoWidth(), c.videoWidth);
   EXPECT_EQ(Form().VideoHeight(), c.videoHeight);
-  EXPECT_EQ(Form().ClientWidth(), c.clientWidth);
-  EXPECT_EQ(Form().ClientHeight(), c.clientHeight);
+  EXPECT_TRUE(VideoAreaIs(Form(), c.areaWidth, c.areaHeight));
   EXPECT_EQ(faults::CaptionOf(Hwnd()), L"Lumivo - " + Fixture(c.file));
   EXPECT_TRUE(PlayerProcess) << "the play run did not start";
 }
 
 // FLV with and without metadata, F4V with audio first; odd, 4:3, 16:9 and
-// portrait sizes. 640x360 is the smallest client area; the aspect fit widens
+// portrait sizes. 640x360 is the smallest video area; the aspect fit widens
 // or heightens it. Portrait would pass the 1280x1024 screen: it shrinks to
-// the screen's height less Wine's frame (46), 978.
+// the screen's height less Wine's frame (46) and the strip (32), 946.
 const ProbeCase kProbeCases[] = {
     {L"flv1_320x240.flv", 320, 240, 640, 480},         {L"flv1_nometa_320x240.flv", 320, 240, 640, 480},
     {L"flv1_nometa_200x150.flv", 200, 150, 640, 480},  {L"flv1_321x179.flv", 321, 179, 646, 360},
-    {L"flv1_nometa_321x179.flv", 321, 179, 646, 360},  {L"flv1_180x320.flv", 180, 320, 550, 978},
-    {L"avc_640x360.f4v", 640, 360, 640, 360},          {L"avc_audiofirst_181x321.f4v", 181, 321, 551, 978},
+    {L"flv1_nometa_321x179.flv", 321, 179, 646, 360},  {L"flv1_180x320.flv", 180, 320, 532, 946},
+    {L"avc_640x360.f4v", 640, 360, 640, 360},          {L"avc_audiofirst_181x321.f4v", 181, 321, 533, 946},
     {L"flv1_clock_80x60.flv", 80, 60, 640, 480},
 };
 
@@ -101,9 +101,9 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, RealPlayerProbe, ::testing::ValuesIn(kProbeCa
                            return name;
                          });
 
-// --- playing: the player's window lies over our client area, in and out of full screen ---
+// --- playing: the player's window lies over our video area, in and out of full screen ---
 
-TEST_F(RealPlayerTest, ItsWindowCoversTheClientAreaAndFollowsFullScreen) {
+TEST_F(RealPlayerTest, ItsWindowCoversTheVideoAreaAndFollowsFullScreen) {
   Open(kClock);
   ASSERT_TRUE(PlayerProcess);
   ASSERT_NE(WaitForPlayerWindow(), nullptr) << "the player made no window inside ours";
@@ -117,23 +117,31 @@ TEST_F(RealPlayerTest, ItsWindowCoversTheClientAreaAndFollowsFullScreen) {
     SCOPED_TRACE(step.state);
     if (Form().FullscreenMenuItem.Checked() != step.fullScreen) Form().FullscreenMenuItem.Click();
     // The player may make its window anew for a new size; whichever it has
-    // must lie over the whole client area.
-    RECT client = {}, window = {};
+    // must lie over the whole video area, inside it.
+    RECT area = {}, window = {};
     const ULONGLONG start = GetTickCount64();
     const bool covers = PumpUntil(
         [&] {
-          client = ScreenClientRect(Hwnd());
+          area = ScreenClientRect(Form().VideoArea.Handle());
           DWORD owner = 0;
-          const HWND video = ForeignChildOf(Hwnd(), &owner);
-          return video != nullptr && owner == pid && GetWindowRect(video, &window) && SameRect(client, window);
+          const HWND video = ForeignChildOf(Form().VideoArea.Handle(), &owner);
+          return video != nullptr && owner == pid && GetWindowRect(video, &window) && SameRect(area, window);
         },
         kPatienceMs);
-    EXPECT_TRUE(covers) << "client " << Describe(client) << ", player's window " << Describe(window);
-    std::cout << step.state << ": the player's window covered " << Describe(client) << " after "
+    EXPECT_TRUE(covers) << "video area " << Describe(area) << ", player's window " << Describe(window);
+    std::cout << step.state << ": the player's window covered " << Describe(area) << " after "
               << GetTickCount64() - start << " ms\n";
+    const RECT client = ScreenClientRect(Hwnd());
     if (step.fullScreen) {
+      // The whole client area, which is the whole screen.
+      EXPECT_TRUE(SameRect(area, client)) << "video area " << Describe(area) << ", client " << Describe(client);
       EXPECT_EQ(client.right - client.left, GetSystemMetrics(SM_CXVIRTUALSCREEN));
       EXPECT_EQ(client.bottom - client.top, GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    } else {
+      // The client area less the strip's rows at its bottom.
+      RECT above = client;
+      above.bottom -= StripHeight(Form().Dpi());
+      EXPECT_TRUE(SameRect(area, above)) << "video area " << Describe(area) << ", client " << Describe(client);
     }
     EXPECT_EQ(WaitForSingleObject(PlayerProcess.Get(), 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the player ended";
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FaultSupport.h"
+#include "PlaybackStrip.h"
 #include "StandInSupport.h"
 #include "WindowRects.h"
 
@@ -87,18 +88,22 @@ class CommandLineTest : public ::testing::Test {
     ASSERT_TRUE(PumpUntil([&] { return faults::CaptionOf(window_) == caption; }, 20000))
         << Narrow(faults::CaptionOf(window_));
     ASSERT_TRUE(faults::WaitForLogLine(log_, "window ", 20000));
-    // A 320 by 240 video: 640 by 480 after the minimums and the aspect fit.
-    // The window is sized before the player starts; the caption comes earlier.
-    EXPECT_EQ(winetest::ClientBounds(window_).width, 640);
-    EXPECT_EQ(winetest::ClientBounds(window_).height, 480);
-    const std::string wid = " -wid " + std::to_string(reinterpret_cast<uintptr_t>(window_)) + " ";
+    // A 320 by 240 video: a video area of 640 by 480 after the minimums and
+    // the aspect fit, the strip's rows under it. The window is sized before
+    // the player starts; the caption comes earlier.
+    const HWND videoArea = winetest::VideoAreaOf(window_);
+    ASSERT_NE(videoArea, nullptr) << "no video area in Lumivo's window";
+    EXPECT_EQ(winetest::ChildBounds(videoArea), (winetest::Bounds{0, 0, 640, 480}));
+    EXPECT_EQ(winetest::ClientBounds(window_),
+              (winetest::Bounds{0, 0, 640, 480 + StripHeight(winetest::ScreenDpi())}));
+    const std::string wid = " -wid " + std::to_string(reinterpret_cast<uintptr_t>(videoArea)) + " ";
     const std::string name = " \"" + Narrow(file) + "\"";
     bool played = false;
     for (const std::string& line : ReadLines(log_)) {
       played |= line.rfind("cmdline ", 0) == 0 && line.find(wid) != std::string::npos && line.size() > name.size() &&
                 line.compare(line.size() - name.size(), name.size(), name) == 0;
     }
-    EXPECT_TRUE(played) << "no play run of " << Narrow(file) << " for our window";
+    EXPECT_TRUE(played) << "no play run of " << Narrow(file) << " into the video area";
   }
 
   TempDir temp_;

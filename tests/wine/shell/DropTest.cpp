@@ -59,8 +59,7 @@ TEST_F(DropTest, TheFirstFlashVideoOfADropPlaysAsIfOpened) {
   EXPECT_EQ(faults::CaptionOf(Hwnd()), L"Lumivo - " + first);
   EXPECT_EQ(Form().PauseMenuItem.Caption(), L"Pause");
   // Sized as the open flow sizes a 320 by 240 video.
-  EXPECT_EQ(winetest::ClientBounds(Hwnd()).width, 640);
-  EXPECT_EQ(winetest::ClientBounds(Hwnd()).height, 480);
+  EXPECT_TRUE(VideoAreaIs(Form(), 640, 480));
   ASSERT_TRUE(faults::WaitForLogLine(log_, "window "));
   EXPECT_EQ(PlayedFile(), Narrow(first));
   EXPECT_EQ(PlayRuns(), 1u);

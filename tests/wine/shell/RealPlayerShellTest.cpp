@@ -141,13 +141,20 @@ TEST(RealPlayerCommandLine, LumivoExeGivenAFileOpensAndPlaysIt) {
         return main && faults::CaptionOf(main) == L"Lumivo - " + clip;
       },
       kPatienceMs));
+  const HWND videoArea = winetest::VideoAreaOf(main);
+  ASSERT_NE(videoArea, nullptr) << "no video area in Lumivo's window";
+  // Seen from here Lumivo's own windows are foreign too: the player's is the
+  // one in the video area that Lumivo does not own.
   DWORD owner = 0;
-  ASSERT_TRUE(PumpUntil([&] { return ForeignChildOf(main, &owner) != nullptr; }, kPatienceMs))
-      << "no player window inside Lumivo's";
-  // 80 by 60: the minimums, then 4:3. The window is sized before the player
-  // starts; the caption alone comes earlier.
-  EXPECT_EQ(winetest::ClientBounds(main).width, 640);
-  EXPECT_EQ(winetest::ClientBounds(main).height, 480);
+  ASSERT_TRUE(PumpUntil(
+      [&] { return ForeignChildOf(videoArea, &owner) != nullptr && owner != lumivo.info.dwProcessId; },
+      kPatienceMs))
+      << "no player window inside Lumivo's video area";
+  // 80 by 60: the minimums, then 4:3, for the video area; the strip's rows
+  // come under it. The window is sized before the player starts; the caption
+  // alone comes earlier.
+  EXPECT_EQ(winetest::ChildBounds(videoArea), (winetest::Bounds{0, 0, 640, 480}));
+  EXPECT_EQ(winetest::ClientBounds(main), (winetest::Bounds{0, 0, 640, 480 + StripHeight(winetest::ScreenDpi())}));
   const std::vector<DWORD> players = PlayersOf(lumivo.info.dwProcessId);
   ASSERT_EQ(players.size(), 1u);
   EXPECT_EQ(owner, players[0]);

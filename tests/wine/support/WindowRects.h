@@ -23,6 +23,15 @@ std::ostream& operator<<(std::ostream& out, const Bounds& b);
 Bounds OuterBounds(HWND hwnd);
 // GetClientRect: left and top are 0.
 Bounds ClientBounds(HWND hwnd);
+// A child window's rectangle in its parent's client coordinates.
+Bounds ChildBounds(HWND child);
+
+// Lumivo's video area, the child of its main window that the player draws
+// into (class "LumivoPanel", named "Video"); found from any process. Null
+// when there is none.
+HWND VideoAreaOf(HWND form);
+// Dots per inch of the screen, as a program that knows its DPI reads it.
+int ScreenDpi();
 
 // The test program carries the application manifest (common controls 6).
 bool HasManifestResource();
