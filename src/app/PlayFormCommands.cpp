@@ -12,9 +12,9 @@ constexpr uint16_t kEscapeKey = 27;
 constexpr uint16_t kUpKey = 38;
 constexpr uint16_t kDownKey = 40;
 constexpr uint16_t kMuteKey = 'M';
-// A key is asked about a tick or two after it went, once the player has
-// had a frame to act on it.
-constexpr int kTicksAfterKey = 2;
+// A key is asked about a tick after it went, once the player has had a
+// frame or two to act on it.
+constexpr int kTicksAfterKey = 1;
 }  // namespace
 
 void TPlayForm::PauseMenuItemClick(tk::Object*) {

@@ -93,6 +93,7 @@ void TPlayForm::OpenMediaFile(const std::wstring& fileName) {
   PlayerSlaveChannel.ReleasePlayerEnds();
   PlayerProcess.Reset(PlayerProcessInfo.hProcess);
   FTicksToAsk = 0;
+  FAskSound = true;
   PlayerTimer.Start(kPlayerTickMs);
   HoldAwake(*this);
   SetActiveWindow(Handle());

@@ -46,14 +46,19 @@ void TPlayForm::AskPlayerState() {
   constexpr uint32_t kRound = 5;
   if (PlayerSlaveChannel.Unanswered() >= kRound) return;
   const PlayerReport& report = PlayerSlaveChannel.Report();
-  PlayerSlaveChannel.Ask(PlayerQuestion::kPaused);
-  PlayerSlaveChannel.Ask(PlayerQuestion::kPosition);
-  if (!report.lengthKnown) PlayerSlaveChannel.Ask(PlayerQuestion::kLength);
-  // A player without audio output says so once; it does not get one later.
-  if (report.audio != AudioState::kAbsent) {
-    PlayerSlaveChannel.Ask(PlayerQuestion::kVolume);
-    PlayerSlaveChannel.Ask(PlayerQuestion::kMute);
+  PlayerQuestion round[kRound];
+  uint32_t count = 0;
+  round[count++] = PlayerQuestion::kPaused;
+  round[count++] = PlayerQuestion::kPosition;
+  if (!report.lengthKnown) round[count++] = PlayerQuestion::kLength;
+  // The sound changes only by our own commands: asked at the start and
+  // after each change. A player without audio output says so once.
+  const bool sound = FAskSound && report.audio != AudioState::kAbsent;
+  if (sound) {
+    round[count++] = PlayerQuestion::kVolume;
+    round[count++] = PlayerQuestion::kMute;
   }
+  if (PlayerSlaveChannel.Ask(round, count) && sound) FAskSound = false;
 }
 
 void TPlayForm::ShowPlayerState() {

@@ -10,7 +10,7 @@ namespace {
 // The widest time the label is sized for.
 constexpr wchar_t kWidestTime[] = L"00:00:00 / 00:00:00";
 // A change is read back once the player has had a frame or two for it.
-constexpr int kTicksAfterChange = 2;
+constexpr int kTicksAfterChange = 1;
 
 bool FullScreen(const tk::Form& form) { return form.GetBorderStyle() == tk::BorderStyle::None; }
 
@@ -21,6 +21,14 @@ void TPlayForm::CreateStrip() {
   VideoArea.SetParentColor(true);
   VideoArea.OnClick = [this](tk::Object* s) { FormClick(s); };
   Strip.Create(Handle(), L"Playback controls");
+  FStripHeight = StripHeight(Dpi());
+  // The window shows first, with the strip's room kept; its controls and
+  // the library behind them come right after its first picture.
+  PostAfterPaint([this] { CreateStripControls(); });
+}
+
+void TPlayForm::CreateStripControls() {
+  if (PlayButton.Handle() || !Handle()) return;
   PlayButton.Create(Strip.Handle(), L"Play");
   SeekBar.Create(Strip.Handle());
   TimeLabel.Create(Strip.Handle());
@@ -40,7 +48,7 @@ int TPlayForm::StripSpace() const { return FullScreen(*this) ? 0 : FStripHeight;
 void TPlayForm::FormDpiChanged(tk::Object*, int dpi) {
   const int before = FStripHeight;
   FStripHeight = StripHeight(dpi);
-  if (FStripFont.CreateForDpi(dpi)) {
+  if (PlayButton.Handle() && FStripFont.CreateForDpi(dpi)) {
     PlayButton.SetFont(FStripFont);
     TimeLabel.SetFont(FStripFont);
     MuteButton.SetFont(FStripFont);
@@ -72,6 +80,9 @@ void TPlayForm::LayOutStrip() {
 }
 
 void TPlayForm::ShowStripState() {
+  // Someone needs the strip before its first picture was out.
+  if (!PlayButton.Handle()) CreateStripControls();
+  if (!PlayButton.Handle()) return;
   const bool playing = static_cast<bool>(PlayerProcess);
   const PlayerReport& report = PlayerSlaveChannel.Report();
   PlayButton.SetCaption(PauseMenuItem.Caption());
@@ -118,7 +129,7 @@ void TPlayForm::SeekBarChange(tk::Object*, bool finished) {
 void TPlayForm::VolumeBarChange(tk::Object*, bool) {
   if (!PlayerProcess) return;
   // Heard at once, as the hand moves.
-  if (PlayerSlaveChannel.SetVolume(VolumeBar.Position())) FTicksToAsk = kTicksAfterChange;
+  if (PlayerSlaveChannel.SetVolume(VolumeBar.Position())) SoundChanged();
 }
 
 void TPlayForm::MuteButtonClick(tk::Object*) { ToggleMute(); }
@@ -135,13 +146,19 @@ void TPlayForm::ChangeVolume(int steps) {
   const int volume = SteppedVolume(VolumeBar.Position(), steps);
   if (!PlayerSlaveChannel.SetVolume(volume)) return;
   VolumeBar.SetPosition(volume);
-  FTicksToAsk = kTicksAfterChange;
+  SoundChanged();
 }
 
 void TPlayForm::ToggleMute() {
   const PlayerReport& report = PlayerSlaveChannel.Report();
   if (!PlayerProcess || report.audio != AudioState::kPresent) return;
-  if (PlayerSlaveChannel.SetMute(!(report.muteKnown && report.muted))) FTicksToAsk = kTicksAfterChange;
+  if (PlayerSlaveChannel.SetMute(!(report.muteKnown && report.muted))) SoundChanged();
+}
+
+void TPlayForm::SoundChanged() {
+  // Read back from the player once it has had a frame for the change.
+  FAskSound = true;
+  FTicksToAsk = kTicksAfterChange;
 }
 
 void TPlayForm::StripTimerTimer(tk::Object*) {

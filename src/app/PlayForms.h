@@ -16,9 +16,11 @@ namespace lumivo {
 
 // How often the running player is heard: its output drained, its end
 // noticed, keys waiting for its window handed over.
-inline constexpr uint32_t kPlayerTickMs = 50;
-// Ticks between two rounds of questions about its state (5 a second).
-inline constexpr int kTicksBetweenAsks = 4;
+// Every tick costs the window's own CPU time while a video plays.
+inline constexpr uint32_t kPlayerTickMs = 125;
+// Ticks between two rounds of questions about its state (4 a second: the
+// timer keeps its beat, it does not drift).
+inline constexpr int kTicksBetweenAsks = 2;
 // How often full screen looks for the pointer at the bottom edge.
 inline constexpr uint32_t kStripTickMs = 100;
 
@@ -105,10 +107,12 @@ class TPlayForm : public tk::Form {
 
   void BuildMenu();
   void CreateStrip();
+  void CreateStripControls();
   void LayOutStrip();
   void ShowStripState();
   void ChangeVolume(int steps);
   void ToggleMute();
+  void SoundChanged();
   void EnterFullScreen();
   void LeaveFullScreen();
   // The window sized and placed for the video, inside its work area.
@@ -142,6 +146,8 @@ class TPlayForm : public tk::Form {
   int FTimeTextWidth = 0;
   StripReveal FStripReveal;
   WheelNotches FWheel;
+  // The volume and mute are to be asked in the next round.
+  bool FAskSound = false;
   // The player's answers already shown.
   uint32_t FAnswersShown = 0;
 };

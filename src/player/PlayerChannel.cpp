@@ -95,9 +95,14 @@ bool PlayerChannel::Write(const std::string& line) {
   return WriteFile(ourInput_.Get(), line.data(), size, &written, nullptr) && written == size;
 }
 
-bool PlayerChannel::Ask(PlayerQuestion question) {
-  if (!Write(QuestionText(question))) return false;
-  conversation_.Asked(question);
+bool PlayerChannel::Ask(PlayerQuestion question) { return Ask(&question, 1); }
+
+bool PlayerChannel::Ask(const PlayerQuestion* questions, uint32_t count) {
+  if (conversation_.Unanswered() + count > kMaxUnanswered) return false;
+  std::string round;
+  for (uint32_t i = 0; i < count; ++i) round += QuestionText(questions[i]);
+  if (!Write(round)) return false;
+  for (uint32_t i = 0; i < count; ++i) conversation_.Asked(questions[i]);
   return true;
 }
 

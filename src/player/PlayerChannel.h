@@ -35,6 +35,9 @@ class PlayerChannel {
   // still unanswered nothing more is written (a player that stopped reading
   // could otherwise fill the pipe), and false is returned.
   bool Ask(PlayerQuestion question);
+  // Several questions in one write: each write costs the window CPU time.
+  // All or none are asked.
+  bool Ask(const PlayerQuestion* questions, uint32_t count);
   // Commands that have no answer, under the same bound.
   bool Seek(double seconds);
   bool SetVolume(int volume);

@@ -12,7 +12,6 @@ namespace tk {
 namespace {
 
 constexpr wchar_t kControlProperty[] = L"LumivoControl";
-constexpr UINT_PTR kSubclassId = 1;
 
 HWND RootOf(HWND window) {
   HWND root = GetAncestor(window, GA_ROOT);
@@ -26,13 +25,19 @@ bool IsKeyMessage(UINT message) {
 
 }  // namespace
 
+// The window procedure put in front of each control's own; the common
+// controls' subclassing helpers would tie start-up to loading their library.
 struct ControlProc {
-  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR data) {
-    auto* control = reinterpret_cast<Control*>(data);
-    if (!control || control->hwnd_ != window) return DefSubclassProc(window, message, wparam, lparam);
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* control = static_cast<Control*>(GetPropW(window, kControlProperty));
+    if (!control || control->hwnd_ != window) return DefWindowProcW(window, message, wparam, lparam);
     return control->HandleMessage(message, wparam, lparam);
   }
 };
+
+intptr_t Control::CallDefault(unsigned message, uintptr_t wparam, intptr_t lparam) {
+  return CallWindowProcW(reinterpret_cast<WNDPROC>(default_proc_), hwnd_, message, wparam, lparam);
+}
 
 Control::~Control() {
   if (!hwnd_) return;
@@ -43,7 +48,7 @@ Control::~Control() {
 
 void Control::Forget() {
   if (!hwnd_) return;
-  RemoveWindowSubclass(hwnd_, &ControlProc::Proc, kSubclassId);
+  SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(default_proc_));
   RemovePropW(hwnd_, kControlProperty);
   hwnd_ = nullptr;
 }
@@ -55,7 +60,8 @@ bool Control::CreateChild(NativeWindow parent, const wchar_t* className, uint32_
   if (!window) return false;
   hwnd_ = window;
   SetPropW(window, kControlProperty, this);
-  SetWindowSubclass(window, &ControlProc::Proc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  default_proc_ = reinterpret_cast<void*>(
+      SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc::Proc)));
   return true;
 }
 
@@ -81,12 +87,13 @@ intptr_t Control::HandleMessage(unsigned message, uintptr_t wparam, intptr_t lpa
     if (HWND root = RootOf(window)) return SendMessageW(root, message, wparam, lparam);
   }
   if (message == WM_NCDESTROY) {
+    WNDPROC own = reinterpret_cast<WNDPROC>(default_proc_);
     Forget();
-    return DefSubclassProc(window, message, wparam, lparam);
+    return CallWindowProcW(own, window, message, wparam, lparam);
   }
   intptr_t result = 0;
   if (PreHandle(message, wparam, lparam, result)) return result;
-  result = DefSubclassProc(window, message, wparam, lparam);
+  result = CallDefault(message, wparam, lparam);
   // A click leaves no control holding the focus.
   if ((message == WM_LBUTTONUP || message == WM_CAPTURECHANGED) && GetFocus() == window && GetCapture() != window) {
     if (HWND root = RootOf(window)) SetFocus(root);
@@ -249,9 +256,14 @@ void Button::Notified(unsigned message, unsigned code) {
 // TrackBar
 
 bool TrackBar::Create(NativeWindow parent) {
+  // Loaded when first needed, not with the program: it costs start-up time.
   static const bool loaded = [] {
+    using InitFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    HMODULE library = LoadLibraryW(L"comctl32.dll");
+    FARPROC proc = library ? GetProcAddress(library, "InitCommonControlsEx") : nullptr;
+    if (!proc) return false;
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
-    return InitCommonControlsEx(&controls) != FALSE;
+    return reinterpret_cast<InitFn>(reinterpret_cast<void*>(proc))(&controls) != FALSE;
   }();
   if (!loaded) return false;
   return CreateChild(parent, TRACKBAR_CLASSW, WS_TABSTOP | TBS_HORZ | TBS_NOTICKS, L"");
@@ -259,6 +271,7 @@ bool TrackBar::Create(NativeWindow parent) {
 
 void TrackBar::SetRange(int minimum, int maximum) {
   if (!Handle() || (Min() == minimum && Max() == maximum)) return;
+  painted_pixel_ = -1;
   SendMessageW(Handle(), TBM_SETRANGEMIN, FALSE, minimum);
   SendMessageW(Handle(), TBM_SETRANGEMAX, TRUE, maximum);
 }
@@ -270,8 +283,27 @@ int TrackBar::Position() const {
   return Handle() ? static_cast<int>(SendMessageW(Handle(), TBM_GETPOS, 0, 0)) : 0;
 }
 
+int TrackBar::ThumbPixel(int position) const {
+  RECT channel{}, thumb{};
+  SendMessageW(Handle(), TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
+  SendMessageW(Handle(), TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+  const int travel = (channel.right - channel.left) - (thumb.right - thumb.left);
+  const int range = Max() - Min();
+  if (travel <= 0 || range <= 0) return channel.left;
+  return channel.left + static_cast<int>(static_cast<long long>(position - Min()) * travel / range);
+}
+
 void TrackBar::SetPosition(int position) {
-  if (Handle() && Position() != position) SendMessageW(Handle(), TBM_SETPOS, TRUE, position);
+  if (!Handle() || Position() == position) return;
+  // The value is always exact; the thumb is drawn again once it has moved
+  // a couple of pixels. Each redraw costs about a millisecond, and a short
+  // clip moves the thumb a pixel every few answers.
+  constexpr int kRedrawPixels = 2;
+  const int pixel = ThumbPixel(position);
+  const bool redraw = painted_pixel_ < 0 || pixel - painted_pixel_ >= kRedrawPixels ||
+                      painted_pixel_ - pixel >= kRedrawPixels;
+  SendMessageW(Handle(), TBM_SETPOS, redraw ? TRUE : FALSE, position);
+  if (redraw) painted_pixel_ = pixel;
 }
 
 void TrackBar::Notified(unsigned message, unsigned code) {
@@ -283,6 +315,8 @@ void TrackBar::Notified(unsigned message, unsigned code) {
     if (moved && OnChange) OnChange(this, true);
     return;
   }
+  // The hand moved the thumb: it is drawn where the value is.
+  painted_pixel_ = -1;
   if (code == TB_THUMBPOSITION) return;  // ENDTRACK follows
   if (code == TB_THUMBTRACK) {
     // A drag counts once it has moved the thumb.
@@ -325,7 +359,7 @@ bool TrackBar::PreHandle(unsigned message, uintptr_t wparam, intptr_t lparam, in
     case WM_LBUTTONUP:
     case WM_CAPTURECHANGED:
       // The trackbar's own handling ends the drag with TB_ENDTRACK.
-      result = DefSubclassProc(window, message, wparam, lparam);
+      result = CallDefault(message, wparam, lparam);
       if (tracking_ && GetCapture() != window) Notified(WM_HSCROLL, TB_ENDTRACK);
       if (GetFocus() == window && GetCapture() != window) {
         if (HWND root = GetAncestor(window, GA_ROOT); root && root != window) SetFocus(root);

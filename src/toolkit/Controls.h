@@ -51,9 +51,16 @@ class Control : public Object {
  private:
   friend struct ControlProc;  // the subclass procedure finds us from the window
   intptr_t HandleMessage(unsigned message, uintptr_t wparam, intptr_t lparam);
+
+ protected:
+  // The control's own handling of a message.
+  intptr_t CallDefault(unsigned message, uintptr_t wparam, intptr_t lparam);
+
+ private:
   void Forget();
 
   NativeWindow hwnd_ = nullptr;
+  void* default_proc_ = nullptr;
 };
 
 // A plain area of one colour that takes clicks; may hold controls of its own.
@@ -120,6 +127,9 @@ class TrackBar : public Control {
   bool changed_ = false;
   // Where a press found the thumb: a click that leaves it there changes nothing.
   int pressed_at_ = 0;
+  // Where SetPosition last had the thumb drawn; -1 when the control drew it.
+  int painted_pixel_ = -1;
+  int ThumbPixel(int position) const;
 };
 
 class Label : public Control {

@@ -65,6 +65,7 @@ Form::~Form() {
   OnDpiChanged = nullptr;
   OnClosed = nullptr;
   posted_.clear();
+  after_paint_.clear();
   events_muted_ = true;
   if (hwnd_) DestroyWindow(hwnd_);
   if (menu_ && menu_->owner_ == this) menu_->owner_ = nullptr;
@@ -125,6 +126,24 @@ bool Form::Post(std::function<void()> work) {
   if (PostMessageW(hwnd_, kRunPostedMessage, 0, 0)) return true;
   posted_.pop_back();
   return false;
+}
+
+bool Form::PostAfterPaint(std::function<void()> work) {
+  if (!hwnd_ || !work) return false;
+  after_paint_.push_back(std::move(work));
+  // WM_TIMER is made only when nothing else, the paint included, waits.
+  if (SetTimer(hwnd_, kAfterPaintTimer, USER_TIMER_MINIMUM, nullptr)) return true;
+  after_paint_.pop_back();
+  return false;
+}
+
+void Form::RunAfterPaint() {
+  std::deque<std::function<void()>> work;
+  work.swap(after_paint_);
+  for (auto& item : work) {
+    if (events_muted_ || !hwnd_) return;
+    item();
+  }
 }
 
 void Form::RunPosted() {

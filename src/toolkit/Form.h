@@ -102,6 +102,9 @@ class Form : public Object {
   // Runs work from the event loop after the messages already waiting; work
   // still waiting when the window goes is dropped. False without a window.
   bool Post(std::function<void()> work);
+  // The same, once the window has also painted what is due: work that need
+  // not hold up the window's first picture.
+  bool PostAfterPaint(std::function<void()> work);
 
   std::function<void(Object* sender)> OnCreate;
   std::function<void(Object* sender)> OnDestroy;
@@ -137,6 +140,7 @@ class Form : public Object {
   bool RaiseAppCommand(uint16_t command);
   bool RefusesSysCommand(uintptr_t command, intptr_t lparam) const;
   void RunPosted();
+  void RunAfterPaint();
   void ApplyAcceptFiles();
   void OnGetMinMaxInfo(intptr_t lparam);
   void OnDpiChange(unsigned dpi);
@@ -162,6 +166,7 @@ class Form : public Object {
   bool screen_sleep_refused_ = false;
   int dpi_ = 96;
   std::deque<std::function<void()>> posted_;
+  std::deque<std::function<void()>> after_paint_;
   bool shown_before_ = false;
   bool left_pressed_ = false;
   int last_client_width_ = -1;

@@ -128,6 +128,14 @@ intptr_t Form::HandleMessage(unsigned msg, uintptr_t wparam, intptr_t lparam) {
     case kRunPostedMessage:
       RunPosted();
       return 0;
+    case WM_TIMER:
+      // Timer messages come after the paint: see PostAfterPaint.
+      if (wparam == kAfterPaintTimer) {
+        KillTimer(hwnd, kAfterPaintTimer);
+        RunAfterPaint();
+        return 0;
+      }
+      break;
     case WM_SETCURSOR:
       if (OnSetCursor(lparam)) return TRUE;
       break;
@@ -263,6 +271,7 @@ void Form::ForgetWindow() {
   swallow_char_ = false;
   shown_before_ = false;
   posted_.clear();
+  after_paint_.clear();
   last_client_width_ = -1;
   last_client_height_ = -1;
 }

@@ -11,6 +11,8 @@ struct FormWindowProc {
 
 // Asks the form to run the work that Form::Post queued.
 constexpr UINT kRunPostedMessage = WM_APP + 1;
+// The timer that runs the work of Form::PostAfterPaint.
+constexpr UINT_PTR kAfterPaintTimer = 0x4C41;
 
 // Registers the form class once per process; false if that failed.
 bool RegisterFormClass();

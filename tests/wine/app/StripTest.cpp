@@ -480,8 +480,9 @@ TEST_F(StripTest, VolumeAndMuteShowThePlayersOwnValues) {
 }
 
 // A second step before the player has answered the first builds on the
-// first, even while the answer to a question asked before it is on its way.
-// The keys go straight to the window, each at its moment in the conversation.
+// first, even while the answers to the read-back of the first, asked before
+// the second, are on their way. The keys go straight to the window, each at
+// its moment in the conversation.
 TEST_F(StripTest, AQuickSecondStepBuildsOnTheFirst) {
   const struct {
     const char* name;
@@ -499,11 +500,10 @@ TEST_F(StripTest, AQuickSecondStepBuildsOnTheFirst) {
     DeleteFileW(log_.c_str());
     Play({"play volume 40"});
     ASSERT_TRUE(PumpUntil([&] { return f.VolumeBar.Position() == 40; }, kPatienceMs));
-    // A round of questions, the volume and mute among them, is on its way.
-    ASSERT_TRUE(PumpUntil([&] { return PlayerSlaveChannel.Unanswered() >= 4; }, kPatienceMs));
     SendMessageW(Hwnd(), WM_KEYDOWN, c.key, 1);
-    // Its answers, given before the player took the step, are in.
-    ASSERT_TRUE(PumpUntil([&] { return PlayerSlaveChannel.Unanswered() == 0; }, kPatienceMs));
+    // The read-back of the first step, the volume and mute among its
+    // questions, is on its way; the second step goes before its answers.
+    ASSERT_TRUE(PumpUntil([&] { return PlayerSlaveChannel.Unanswered() >= 4; }, kPatienceMs));
     SendMessageW(Hwnd(), WM_KEYDOWN, c.key, 1);
     ASSERT_TRUE(PumpUntil([&] { return SoundLines().size() >= 2; }, kPatienceMs)) << "two steps, two commands";
     ASSERT_TRUE(AnswersCome(10));

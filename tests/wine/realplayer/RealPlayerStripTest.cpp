@@ -492,7 +492,10 @@ TEST_P(RealPlayerStripVolume, KeysWheelSliderAndMuteChangeThePlayersOwnVolume) {
                       << "; wanted " << expected << (muted ? ", muted" : "");
     ASSERT_TRUE(FreshAnswers());
     EXPECT_EQ(Form().MuteButton.Checked(), Report().muted);
-    EXPECT_EQ(Form().VolumeBar.Position(), std::lround(Report().volume)) << "the slider is not the player's volume";
+    // Muted, the player reads 0 and the slider keeps the volume that
+    // unmuting brings back.
+    EXPECT_EQ(Form().VolumeBar.Position(), std::lround(muted ? volume : Report().volume))
+        << "the slider is not the player's volume";
     if (!muted) volume = Report().volume;
     EXPECT_EQ(GetFocus(), Hwnd()) << "a control kept the keyboard";
   }
