@@ -9,98 +9,14 @@
 
 #include "Controls.h"
 #include "FormTestSupport.h"
+#include "RealInput.h"
 
 namespace toolkit_test {
 namespace {
 
 constexpr uint32_t kPatienceMs = 10000;
 
-// SendInput, and a look at what this thread then takes from its queue:
-// input comes back through the X server in its own time.
-class Input {
- public:
-  Input() : hook_(SetWindowsHookExW(WH_GETMESSAGE, Seen, nullptr, GetCurrentThreadId())) { current_ = this; }
-  ~Input() {
-    UnhookWindowsHookEx(hook_);
-    current_ = nullptr;
-  }
-  Input(const Input&) = delete;
-  Input& operator=(const Input&) = delete;
-
-  void MoveTo(POINT at) {
-    // Already there: no move would come back.
-    POINT now{};
-    if (GetCursorPos(&now) && now.x == at.x && now.y == at.y) return;
-    // Rounded up, so either mapping back (65535 or 65536 steps) lands on the pixel.
-    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = static_cast<LONG>((int64_t{at.x} * 65536 + width - 1) / width);
-    input.mi.dy = static_cast<LONG>((int64_t{at.y} * 65536 + height - 1) / height);
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &input, sizeof input);
-    target_ = at;
-    moved_ = true;
-  }
-  void Press() { Button(MOUSEEVENTF_LEFTDOWN), ++downs_sent_; }
-  void Release() { Button(MOUSEEVENTF_LEFTUP), ++ups_sent_; }
-  void Click(POINT at) {
-    MoveTo(at);
-    Press();
-    Release();
-  }
-  void Key(WORD vk) {
-    KeyEvent(vk, 0);
-    KeyEvent(vk, KEYEVENTF_KEYUP);
-    ++key_ups_sent_;
-  }
-  // Pumps until all sent so far has been taken and handled.
-  bool Arrived() {
-    return winetest::PumpUntil(
-        [this] {
-          return downs_ >= downs_sent_ && ups_ >= ups_sent_ && key_ups_ >= key_ups_sent_ &&
-                 (!moved_ || (last_.x == target_.x && last_.y == target_.y));
-        },
-        kPatienceMs);
-  }
-
- private:
-  static void Button(DWORD flag) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flag;
-    SendInput(1, &input, sizeof input);
-  }
-  static void KeyEvent(WORD vk, DWORD flags) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = vk;
-    input.ki.dwFlags = flags;
-    SendInput(1, &input, sizeof input);
-  }
-  static LRESULT CALLBACK Seen(int code, WPARAM removed, LPARAM param) {
-    const MSG* msg = reinterpret_cast<const MSG*>(param);
-    if (code == HC_ACTION && removed == PM_REMOVE && current_) {
-      Input& in = *current_;
-      switch (msg->message) {
-        case WM_MOUSEMOVE: in.last_ = msg->pt; break;
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK: ++in.downs_, in.last_ = msg->pt; break;
-        case WM_LBUTTONUP: ++in.ups_, in.last_ = msg->pt; break;
-        case WM_KEYUP: ++in.key_ups_; break;
-        default: break;
-      }
-    }
-    return CallNextHookEx(nullptr, code, removed, param);
-  }
-  static Input* current_;
-  HHOOK hook_;
-  POINT target_{}, last_{-1, -1};
-  bool moved_ = false;
-  int downs_sent_ = 0, ups_sent_ = 0, key_ups_sent_ = 0;
-  int downs_ = 0, ups_ = 0, key_ups_ = 0;
-};
-Input* Input::current_ = nullptr;
+using Input = winetest::RealInput;
 
 POINT ScreenPoint(HWND window, int x, int y) {
   POINT at{x, y};
