@@ -93,10 +93,8 @@ void TPlayForm::ShowStripState() {
   SeekBar.SetRange(0, lengthKnown ? SecondsToBarTicks(report.length) : 0);
   const double position = report.positionKnown ? report.position : 0;
   std::wstring time = IdleTimeText();
-  if (playing && SeekBar.Tracking()) {
-    // The point the hand is on, before the player goes there.
-    time = PlaybackTimeText(BarTicksToSeconds(SeekBar.Position()), report.length);
-  } else if (playing && PlayerSlaveChannel.SeekPending()) {
+  if (playing && (SeekBar.Tracking() || PlayerSlaveChannel.SeekPending())) {
+    // The point the hand is on, or went to, until the player says where it is.
     time = PlaybackTimeText(BarTicksToSeconds(SeekBar.Position()), lengthKnown ? report.length : 0);
   } else if (playing) {
     time = PlaybackTimeText(position, lengthKnown ? report.length : 0);

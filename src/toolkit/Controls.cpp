@@ -39,6 +39,22 @@ intptr_t Control::CallDefault(unsigned message, uintptr_t wparam, intptr_t lpara
   return CallWindowProcW(reinterpret_cast<WNDPROC>(default_proc_), hwnd_, message, wparam, lparam);
 }
 
+std::wstring Control::CurrentText() const {
+  if (!hwnd_) return std::wstring();
+  wchar_t text[64] = {};
+  const int length = GetWindowTextW(hwnd_, text, 64);
+  return std::wstring(text, static_cast<size_t>(length));
+}
+
+void Control::ReplaceText(const std::wstring& text) {
+  if (hwnd_ && CurrentText() != text) SetWindowTextW(hwnd_, text.c_str());
+}
+
+void Control::ReturnFocus() {
+  if (GetFocus() != hwnd_ || GetCapture() == hwnd_) return;
+  if (HWND root = RootOf(hwnd_)) SetFocus(root);
+}
+
 Control::~Control() {
   if (!hwnd_) return;
   HWND window = hwnd_;
@@ -95,9 +111,7 @@ intptr_t Control::HandleMessage(unsigned message, uintptr_t wparam, intptr_t lpa
   if (PreHandle(message, wparam, lparam, result)) return result;
   result = CallDefault(message, wparam, lparam);
   // A click leaves no control holding the focus.
-  if ((message == WM_LBUTTONUP || message == WM_CAPTURECHANGED) && GetFocus() == window && GetCapture() != window) {
-    if (HWND root = RootOf(window)) SetFocus(root);
-  }
+  if (message == WM_LBUTTONUP || message == WM_CAPTURECHANGED) ReturnFocus();
   return result;
 }
 
@@ -230,16 +244,9 @@ bool Button::Create(NativeWindow parent, const std::wstring& caption, bool pushL
   return CreateChild(parent, L"BUTTON", style, caption.c_str());
 }
 
-std::wstring Button::Caption() const {
-  if (!Handle()) return std::wstring();
-  wchar_t text[64] = {};
-  const int length = GetWindowTextW(Handle(), text, 64);
-  return std::wstring(text, static_cast<size_t>(length));
-}
+std::wstring Button::Caption() const { return CurrentText(); }
 
-void Button::SetCaption(const std::wstring& caption) {
-  if (Handle() && Caption() != caption) SetWindowTextW(Handle(), caption.c_str());
-}
+void Button::SetCaption(const std::wstring& caption) { ReplaceText(caption); }
 
 bool Button::Checked() const {
   return Handle() && SendMessageW(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -332,7 +339,7 @@ bool TrackBar::PreHandle(unsigned message, uintptr_t wparam, intptr_t lparam, in
   switch (message) {
     case WM_MOUSEWHEEL:
       // The wheel is the window's (the volume), wherever the pointer is.
-      if (HWND root = GetAncestor(window, GA_ROOT); root && root != window) {
+      if (HWND root = RootOf(window)) {
         result = SendMessageW(root, message, wparam, lparam);
         return true;
       }
@@ -361,9 +368,7 @@ bool TrackBar::PreHandle(unsigned message, uintptr_t wparam, intptr_t lparam, in
       // The trackbar's own handling ends the drag with TB_ENDTRACK.
       result = CallDefault(message, wparam, lparam);
       if (tracking_ && GetCapture() != window) Notified(WM_HSCROLL, TB_ENDTRACK);
-      if (GetFocus() == window && GetCapture() != window) {
-        if (HWND root = GetAncestor(window, GA_ROOT); root && root != window) SetFocus(root);
-      }
+      ReturnFocus();
       return true;
     default:
       return false;
@@ -376,16 +381,9 @@ bool Label::Create(NativeWindow parent) {
   return CreateChild(parent, L"STATIC", SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX, L"");
 }
 
-std::wstring Label::Text() const {
-  if (!Handle()) return std::wstring();
-  wchar_t text[64] = {};
-  const int length = GetWindowTextW(Handle(), text, 64);
-  return std::wstring(text, static_cast<size_t>(length));
-}
+std::wstring Label::Text() const { return CurrentText(); }
 
-void Label::SetText(const std::wstring& text) {
-  if (Handle() && Text() != text) SetWindowTextW(Handle(), text.c_str());
-}
+void Label::SetText(const std::wstring& text) { ReplaceText(text); }
 
 int Label::TextWidth(const std::wstring& text) const {
   if (!Handle()) return 0;

@@ -55,6 +55,11 @@ class Control : public Object {
  protected:
   // The control's own handling of a message.
   intptr_t CallDefault(unsigned message, uintptr_t wparam, intptr_t lparam);
+  // The window's text (a caption, a label's text); set only when it differs.
+  std::wstring CurrentText() const;
+  void ReplaceText(const std::wstring& text);
+  // Gives the focus back to the top-level window once no press holds it here.
+  void ReturnFocus();
 
  private:
   void Forget();
