@@ -1,7 +1,5 @@
 #include "AwakeWhilePlaying.h"
 
-#include <windows.h>
-
 #include "SystemAwake.h"
 
 namespace lumivo {
@@ -12,7 +10,7 @@ struct Hold {
   tk::Form* form = nullptr;
   // A form freed without Destroy() takes its window along: then it is not
   // touched again.
-  HWND window = nullptr;
+  NativeWindow window = nullptr;
 };
 
 Hold& TheHold() {
@@ -34,7 +32,7 @@ void HoldAwake(tk::Form& form) {
 void ReleaseAwake() {
   Hold& hold = TheHold();
   if (!hold.form) return;
-  if (IsWindow(hold.window)) hold.form->SetScreenSleepRefused(false);
+  if (tk::Form::IsLive(hold.window)) hold.form->SetScreenSleepRefused(false);
   hold.form = nullptr;
   hold.window = nullptr;
   tk::KeepSystemAwake(false);

@@ -1,6 +1,4 @@
 // Sizing for the video, aspect fit and full screen.
-#include <windows.h>
-
 #include "Geometry.h"
 #include "PlayForms.h"
 #include "Screen.h"
@@ -82,8 +80,7 @@ void TPlayForm::EnterFullScreen() {
   SetLeft(screen.DesktopLeft());
   SetClientHeight(screen.DesktopHeight());
   SetClientWidth(screen.DesktopWidth());
-  SetWindowPos(Handle(), HWND_TOPMOST, Left(), Top(), Width(), Height(),
-               SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+  SetTopmost(true);
   FStripReveal.Reset();
   LayOutStrip();
   StripTimer.Start(kStripTickMs);
@@ -95,8 +92,7 @@ void TPlayForm::LeaveFullScreen() {
   SetLeft(FSavedLeft);
   SetHeight(FSavedHeight);
   SetWidth(FSavedWidth);
-  SetWindowPos(Handle(), HWND_NOTOPMOST, Left(), Top(), Width(), Height(),
-               SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+  SetTopmost(false);
   SetBorderStyle(tk::BorderStyle::Sizeable);
   StripTimer.Stop();
   FStripReveal.Reset();

@@ -1,9 +1,6 @@
 // Opening a file: installation check, probe, sizing and launch; and stopping.
-#include <windows.h>
-
 #include "Application.h"
 #include "AwakeWhilePlaying.h"
-#include "Commands.h"
 #include "Dialogs.h"
 #include "KeyForward.h"
 #include "PlayForms.h"
@@ -55,8 +52,7 @@ void TPlayForm::OpenMediaFile(const std::wstring& fileName) {
   // Looked at before anything stops: a name that leads nowhere leaves the
   // playback as it is.
   if (!IsExistingFile(fileName)) {
-    const std::wstring text = L"Cannot find " + fileName + L".";
-    MessageBoxW(Handle(), text.c_str(), L"Error", MB_OK | MB_ICONERROR);
+    tk::ShowMessageBox(Handle(), L"Cannot find " + fileName + L".", L"Error", tk::MessageIcon::Error);
     return;
   }
   StopPlayback();
@@ -65,7 +61,7 @@ void TPlayForm::OpenMediaFile(const std::wstring& fileName) {
 
   // Names in any script play; only the video size decides.
   if (FVideoWidth == 0 || FVideoHeight == 0) {
-    MessageBoxW(Handle(), L"Cannot open this file.", L"Error", MB_OK | MB_ICONERROR);
+    tk::ShowMessageBox(Handle(), L"Cannot open this file.", L"Error", tk::MessageIcon::Error);
     return;
   }
 
@@ -79,36 +75,30 @@ void TPlayForm::OpenMediaFile(const std::wstring& fileName) {
   FCurrentFile = fileName;
   SizeWindowForVideo();
 
-  // What a 32-bit player parses on 64-bit Windows: handles fit in 32 bits.
-  const auto windowHandle = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(VideoArea.Handle()));
-  const std::wstring commandLine =
-      BuildPlayCommandLine(AppDir, windowHandle, ColorToHexRGB(tk::ColorToRGB(GetColor())), fileName);
-  PlayerHostWindow = VideoArea.Handle();
-  if (!PlayerSlaveChannel.Create() || !LaunchPlayer(commandLine, AppDir, PlayerSlaveChannel.PlayerInput(),
-                                                    PlayerSlaveChannel.PlayerOutput())) {
-    PlayerSlaveChannel.Close();
-    MessageBoxW(Handle(), L"Cannot run mplayer.exe.", L"Error", MB_OK | MB_ICONERROR);
+  PlayRequest request;
+  request.player = FPlayerFile;
+  request.directory = AppDir;
+  request.host = VideoArea.Handle();
+  request.colorKey = tk::ColorToRGB(GetColor());
+  request.fileName = fileName;
+  if (!StartPlayer(request)) {
+    const std::wstring text = std::wstring(L"Cannot run ") + PlayerProgramName() + L".";
+    tk::ShowMessageBox(Handle(), text, L"Error", tk::MessageIcon::Error);
     return;
   }
-  PlayerSlaveChannel.ReleasePlayerEnds();
-  PlayerProcess.Reset(PlayerProcessInfo.hProcess);
   FTicksToAsk = 0;
   FAskSound = true;
   PlayerTimer.Start(kPlayerTickMs);
   HoldAwake(*this);
-  SetActiveWindow(Handle());
+  Activate();
   PauseMenuItem.SetCaption(L"Pause");
   ShowStripState();
 }
 
 bool TPlayForm::CheckPlayerInstalled() {
-  const std::wstring player = AppDir + kPlayerExeName;
-  bool result = true;
-  if (!IsExistingFile(player)) result = false;
-  const PlayerMarks& marks = kShippedPlayerMarks;
-  if (!VerifyPlayerFile(player, marks[0], marks[1], marks[2], marks[3])) result = false;
-  if (!result) tk::ShowErrorDialog(L"Player error, please reinstall this software.");
-  return result;
+  if (LocatePlayer(AppDir, FPlayerFile)) return true;
+  tk::ShowErrorDialog(L"Player error, please reinstall this software.");
+  return false;
 }
 
 bool TPlayForm::ProbeMediaFile(const std::wstring& fileName) {
@@ -118,12 +108,12 @@ bool TPlayForm::ProbeMediaFile(const std::wstring& fileName) {
   // file; Stop or closing the window ends the run.
   BackgroundProbe probe;
   FProbe = &probe;
-  const bool started = probe.Start(BuildProbeCommandLine(AppDir, fileName));
+  const bool started = probe.Start(MakeProbeCommand(FPlayerFile, AppDir, fileName));
   if (started) {
     tk::TheApplication().ProcessMessagesUntil(probe.Finished(), [this] { return Handle() == nullptr; });
     // Closing or Stop: the run is not waited out.
     if (!probe.IsFinished()) probe.Cancel();
-    WaitForSingleObject(probe.Finished(), INFINITE);
+    probe.Wait();
   }
   FProbe = nullptr;
   tk::TheScreen().SetCursor(tk::Cursor::Default);
@@ -157,11 +147,7 @@ void TPlayForm::StopPlayback() {
   if (FProbe) FProbe->Cancel();
   ReleaseAwake();
   PlayerTimer.Stop();
-  if (PlayerProcess) TerminateProcess(PlayerProcess.Get(), 0);
-  PlayerProcess.Close();
-  PlayerSlaveChannel.Close();
-  DropWaitingKeys();
-  PlayerWindow = nullptr;
+  EndPlayer();
   FReplayFile.clear();
   FCurrentFile.clear();
   SetCaption(IdleCaption());

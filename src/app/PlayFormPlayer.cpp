@@ -1,9 +1,8 @@
 // Hearing the running player: what it reports, and its own end.
-#include <windows.h>
-
 #include <string>
 
 #include "DecimalText.h"
+#include "Dialogs.h"
 #include "KeyForward.h"
 #include "PlayForms.h"
 #include "PlayerAnswers.h"
@@ -83,7 +82,7 @@ void TPlayForm::PlayerEnded(uint32_t exitCode) {
     return;
   }
   const std::wstring text = L"The player stopped unexpectedly (exit code " + ExitCodeText(exitCode) + L").";
-  MessageBoxW(Handle(), text.c_str(), L"Error", MB_OK | MB_ICONERROR);
+  tk::ShowMessageBox(Handle(), text, L"Error", tk::MessageIcon::Error);
 }
 
 }  // namespace lumivo

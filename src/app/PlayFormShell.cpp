@@ -1,32 +1,17 @@
 // Ways into the open flow besides the open dialog (the command line, a drop
 // from the shell) and the keyboard's media keys.
-#include <windows.h>
-
 #include "DroppedFiles.h"
+#include "Files.h"
 #include "MediaKeys.h"
 #include "PlayForms.h"
 
 namespace lumivo {
 
-namespace {
-
-// The name as the caller meant it: the player runs in our folder, not in the
-// caller's current one. The name as given when the system cannot tell.
-std::wstring FullPathName(const std::wstring& name) {
-  const DWORD size = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return name;
-  std::wstring full(size, L'\0');
-  const DWORD length = GetFullPathNameW(name.c_str(), size, &full[0], nullptr);
-  if (length == 0 || length >= size) return name;
-  full.resize(length);
-  return full;
-}
-
-}  // namespace
-
 void TPlayForm::OpenFromCommandLine(const std::wstring& argument) {
   if (argument.empty()) return;
-  const std::wstring fileName = FullPathName(argument);
+  // The name as the caller meant it: the player runs in our folder, not in
+  // the caller's current one.
+  const std::wstring fileName = tk::FullFileName(argument);
   Post([this, fileName] {
     if (!FOpening) OpenMediaFile(fileName);
   });

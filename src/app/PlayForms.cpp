@@ -1,11 +1,8 @@
 #include "PlayForms.h"
 
-#include <windows.h>
-
-#include <iterator>
-
 #include "Application.h"
-#include "Commands.h"
+#include "Dialogs.h"
+#include "Files.h"
 #include "PlayerState.h"
 #include "ProductInfo.h"
 
@@ -89,9 +86,7 @@ std::wstring TPlayForm::IdleCaption() const {
 
 void TPlayForm::FormCreate(tk::Object*) {
   PlayerProcess.Close();
-  wchar_t path[MAX_PATH * 8] = {};
-  const DWORD length = GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
-  AppDir = DirectoryOf(std::wstring(path, length));
+  AppDir = tk::ProgramDirectory();
   CreateStrip();
   SetClientWidth(640);
   SetClientHeight(360 + StripSpace());
@@ -108,7 +103,7 @@ void TPlayForm::ExitMenuItemClick(tk::Object*) { Close(); }
 
 void TPlayForm::AboutMenuItemClick(tk::Object*) {
   const std::wstring text = std::wstring(L"Lumivo\r\nFreeware License\r\n") + kWebUrl;
-  MessageBoxW(Handle(), text.c_str(), L"About", MB_OK | MB_ICONINFORMATION);
+  tk::ShowMessageBox(Handle(), text, L"About", tk::MessageIcon::Information);
 }
 
 }  // namespace lumivo

@@ -125,6 +125,8 @@ class TPlayForm : public tk::Form {
   int32_t FSavedWidth = 0;
   tk::Color FIdleColor = 0;
   std::wstring FCurrentFile;
+  // The player program the installation check found.
+  std::wstring FPlayerFile;
   // A string list held in one block of characters (a long output has
   // hundreds of thousands of lines).
   TextLines FProbeLines;

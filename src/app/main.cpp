@@ -1,12 +1,10 @@
 // Program entry: one window, one event loop; the first argument names a file to open.
-#include <windows.h>
-
 #include "Application.h"
+#include "Entry.h"
 #include "PlayForms.h"
 #include "ProductInfo.h"
-#include "ProgramArguments.h"
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+int tk::ProgramMain(const std::wstring& firstArgument) {
   tk::Application& app = tk::TheApplication();
   app.Initialize();
   app.SetMainFormOnTaskBar(true);
@@ -14,8 +12,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   lumivo::TPlayForm form;
   lumivo::PlayForm = &form;
   if (!app.CreateForm(form)) return 1;
-  // Further arguments are ignored.
-  form.OpenFromCommandLine(lumivo::FirstArgument(GetCommandLineW()));
+  form.OpenFromCommandLine(firstArgument);
   app.Run();
   lumivo::AppDir.clear();
   form.Destroy();

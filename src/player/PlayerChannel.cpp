@@ -1,67 +1,32 @@
 #include "PlayerChannel.h"
 
-#include <windows.h>
-
-
 namespace lumivo {
 
 namespace {
 
-// Room enough that our few unanswered requests always fit, and that a
-// player's burst of lines waits in the pipe rather than stalls it.
-constexpr DWORD kPipeBytes = 64 * 1024;
-constexpr DWORD kReadBytes = 16 * 1024;
-
-bool MakePipe(tk::KernelHandle& readEnd, tk::KernelHandle& writeEnd) {
-  SECURITY_ATTRIBUTES inherit = {};
-  inherit.nLength = sizeof inherit;
-  inherit.bInheritHandle = TRUE;
-  return CreatePipe(readEnd.Receive(), writeEnd.Receive(), &inherit, kPipeBytes) != 0;
-}
-
-bool BytesWaiting(HANDLE pipe) {
-  DWORD waiting = 0;
-  return PeekNamedPipe(pipe, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0;
-}
+constexpr size_t kReadBytes = 16 * 1024;
 
 }  // namespace
 
 bool PlayerChannel::Create() {
   Close();
-  if (!MakePipe(playerInput_, ourInput_) || !MakePipe(ourOutput_, playerOutput_)) {
-    Close();
-    return false;
-  }
-  SetHandleInformation(ourInput_.Get(), HANDLE_FLAG_INHERIT, 0);
-  SetHandleInformation(ourOutput_.Get(), HANDLE_FLAG_INHERIT, 0);
-  // A read of an empty pipe then fails at once instead of waiting.
-  DWORD mode = PIPE_READMODE_BYTE | PIPE_NOWAIT;
-  noWait_ = SetNamedPipeHandleState(ourOutput_.Get(), &mode, nullptr, nullptr) != 0;
-  return true;
-}
-
-void PlayerChannel::ReleasePlayerEnds() {
-  playerInput_.Close();
-  playerOutput_.Close();
+  return pipes_.Create();
 }
 
 void PlayerChannel::Close() {
-  ReleasePlayerEnds();
-  ourInput_.Close();
-  ourOutput_.Close();
+  pipes_.Close();
   splitter_ = PlayerLineSplitter();
   conversation_.Reset();
 }
 
 void PlayerChannel::Drain() {
-  if (!ourOutput_) return;
+  if (!pipes_.IsOpen()) return;
   char buffer[kReadBytes];
   uint32_t total = 0;
   while (total < kMaxDrainBytes) {
-    if (!noWait_ && !BytesWaiting(ourOutput_.Get())) break;
-    DWORD got = 0;
-    if (!ReadFile(ourOutput_.Get(), buffer, sizeof buffer, &got, nullptr) || got == 0) break;
-    total += got;
+    const size_t got = pipes_.Read(buffer, sizeof buffer);
+    if (got == 0) break;
+    total += static_cast<uint32_t>(got);
     splitter_.Feed(buffer, got, [this](std::string_view line) { conversation_.Take(line); });
   }
 }
@@ -88,11 +53,17 @@ const char* QuestionText(PlayerQuestion question) {
 
 bool PlayerChannel::Write(const std::string& line) {
   // A player that has not read what it was asked is not sent more.
-  if (!ourInput_ || !conversation_.CanAsk()) return false;
-  const DWORD size = static_cast<DWORD>(line.size());
-  DWORD written = 0;
+  if (!pipes_.IsOpen() || !conversation_.CanAsk()) return false;
   // Fits the pipe whole: what is unanswered is far below its size.
-  return WriteFile(ourInput_.Get(), line.data(), size, &written, nullptr) && written == size;
+  return pipes_.Write(line.data(), line.size());
+}
+
+bool PlayerChannel::Send(const char* command) { return Write(std::string(command) + "\n"); }
+
+bool PlayerChannel::SendSeek(const char* command) {
+  if (!Send(command)) return false;
+  conversation_.Seeked();
+  return true;
 }
 
 bool PlayerChannel::Ask(PlayerQuestion question) { return Ask(&question, 1); }

@@ -2,11 +2,11 @@
 #pragma once
 #include <cstdint>
 
-#include "KernelHandle.h"
 #include <string>
 
 #include "PlayerAnswers.h"
 #include "PlayerConversation.h"
+#include "PlayerPipes.h"
 
 namespace lumivo {
 
@@ -16,16 +16,13 @@ class PlayerChannel {
   PlayerChannel(const PlayerChannel&) = delete;
   PlayerChannel& operator=(const PlayerChannel&) = delete;
 
-  // Both pipes. The player's ends are inheritable; ours are not.
+  // Both pipes. The player's ends are for the player alone to inherit.
   bool Create();
-  void* PlayerInput() const { return playerInput_.Get(); }
-  void* PlayerOutput() const { return playerOutput_.Get(); }
-  // Once the player holds its own copies: then its end of a pipe closes
-  // with the player alone.
-  void ReleasePlayerEnds();
+  // The system's side of the pipes, for the launch.
+  PlayerPipes& Pipes() { return pipes_; }
   // Everything closed; the report starts afresh.
   void Close();
-  bool IsOpen() const { return static_cast<bool>(ourOutput_); }
+  bool IsOpen() const { return pipes_.IsOpen(); }
 
   // Reads what is waiting and folds it into the report. Never waits, and
   // reads at most kMaxDrainBytes a call so a flooding player cannot hold
@@ -40,6 +37,11 @@ class PlayerChannel {
   bool Ask(const PlayerQuestion* questions, uint32_t count);
   // Commands that have no answer, under the same bound.
   bool Seek(double seconds);
+  // One command line of the slave protocol; the end of line is added.
+  bool Send(const char* command);
+  // A seek given as a command line, such as a relative one: positions
+  // asked before it are stale, as after Seek.
+  bool SendSeek(const char* command);
   bool SetVolume(int volume);
   bool SetMute(bool on);
   uint32_t Unanswered() const { return conversation_.Unanswered(); }
@@ -54,9 +56,7 @@ class PlayerChannel {
  private:
   bool Write(const std::string& line);
 
-  tk::KernelHandle ourInput_, ourOutput_;
-  tk::KernelHandle playerInput_, playerOutput_;
-  bool noWait_ = false;
+  PlayerPipes pipes_;
   PlayerLineSplitter splitter_;
   PlayerConversation conversation_;
 };

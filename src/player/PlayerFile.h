@@ -1,19 +1,12 @@
-// The check that the player program beside us is the one we ship.
+// Finding the player program, and files on disk.
 #pragma once
-#include <cstdint>
 #include <string>
-
-#include "PlayerMark.h"
 
 namespace lumivo {
 
-// The mark bytes of the player program this build ships, baked in at build time.
-extern const PlayerMarks kShippedPlayerMarks;
-
-// True when the file opens, its second 4096-byte block reads whole, and the
-// four mark bytes equal the expected ones. Never shows anything.
-bool VerifyPlayerFile(const std::wstring& fileName, uint8_t mark1, uint8_t mark2, uint8_t mark3,
-                      uint8_t mark4);
+// The player this installation plays with, found from our own folder
+// (appDir, with its trailing separator). False when there is none fit to run.
+bool LocatePlayer(const std::wstring& appDir, std::wstring& player);
 
 // True when the name is an existing file, not a directory.
 bool IsExistingFile(const std::wstring& fileName);

@@ -1,23 +1,36 @@
-// Starts the player program for playback.
+// Starts the player program for playback, hears its end, and ends it.
 #pragma once
 #include <cstdint>
 #include <string>
 
+#include "NativeTypes.h"
+
 namespace lumivo {
 
-// Process creation takes at most 32767 characters with the terminator; we
-// hold to that everywhere so a longer command fails the same way on any system.
-bool FitsCommandLine(const std::wstring& commandLine);
+struct PlayRequest {
+  // The player program, as the installation check found it.
+  std::wstring player;
+  // Our own folder, with its trailing separator: the player runs there.
+  std::wstring directory;
+  // The window the player draws into.
+  NativeWindow host = nullptr;
+  // The window's colour (red in the low byte), for a player that keys on it.
+  uint32_t colorKey = 0;
+  std::wstring fileName;
+};
 
-// Zero-fills PlayerProcessInfo and starts commandLine with no console in
-// currentDirectory, standard input from input and standard output and error
-// into output (none when null). On success PlayerProcessInfo holds the
-// launch record, its thread handle already closed; the caller takes the
-// process handle. False when the process could not be started.
-bool LaunchPlayer(const std::wstring& commandLine, const std::wstring& currentDirectory, void* input = nullptr,
-                  void* output = nullptr);
+// The player's name as messages give it.
+const wchar_t* PlayerProgramName();
+
+// The slave channel made and the player started drawing into the host;
+// on success PlayerProcess, PlayerHostWindow and PlayerSlaveChannel hold it.
+// False, with nothing left open, when it could not be started.
+bool StartPlayer(const PlayRequest& request);
 
 // True once the running player (PlayerProcess) has ended, with its exit code.
 bool PlayerHasEnded(uint32_t& exitCode);
+
+// The running player ended now, nothing of it left; harmless without one.
+void EndPlayer();
 
 }  // namespace lumivo

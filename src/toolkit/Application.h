@@ -27,6 +27,8 @@ class Application {
   void ProcessMessages();
   // Dispatches messages as they come until the waitable handle is signalled
   // (true), or until stop() holds or the application is terminated (false).
+  // The handle is the system's: a kernel object on Windows; on POSIX it
+  // points at a file descriptor that turns readable.
   bool ProcessMessagesUntil(void* handle, const std::function<bool()>& stop);
   // Ends Run's loop.
   void Terminate();

@@ -83,6 +83,7 @@ class Panel : public Control {
   bool PreHandle(unsigned message, uintptr_t wparam, intptr_t lparam, intptr_t& result) override;
 
  private:
+  friend struct ControlProc;
   void PaintBackground(uintptr_t dc);
 
   Color color_ = clBtnFace;
@@ -128,6 +129,7 @@ class TrackBar : public Control {
   bool PreHandle(unsigned message, uintptr_t wparam, intptr_t lparam, intptr_t& result) override;
 
  private:
+  friend struct ControlProc;
   bool tracking_ = false;
   bool changed_ = false;
   // Where a press found the thumb: a click that leaves it there changes nothing.

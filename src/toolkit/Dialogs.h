@@ -20,6 +20,11 @@ class OpenDialog {
   bool Execute(NativeWindow owner);
 };
 
+enum class MessageIcon { Information, Error };
+
+// A system message box with one OK button, modal to owner (may be null).
+void ShowMessageBox(NativeWindow owner, const std::wstring& text, const std::wstring& caption, MessageIcon icon);
+
 // The toolkit's message dialog of error type: error icon, one OK button,
 // captioned with the application title. Modal to the active window.
 void ShowErrorDialog(const std::wstring& text);

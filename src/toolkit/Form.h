@@ -43,6 +43,12 @@ class Form : public Object {
   bool Visible() const;
   // Asks the window to close, as the close button does.
   void Close();
+  // Brings the window to the front and gives it the keyboard.
+  void Activate();
+  // Above every window that is not itself topmost (full screen).
+  void SetTopmost(bool on);
+  // The window still exists (a form freed without Destroy() takes it along).
+  static bool IsLive(NativeWindow window);
 
   std::wstring Caption() const;
   void SetCaption(const std::wstring& caption);
@@ -156,6 +162,9 @@ class Form : public Object {
   void CentreOnFirstShow();
 
   NativeWindow hwnd_ = nullptr;
+  // What the platform's window keeps beside its handle.
+  struct Parts;
+  Parts* parts_ = nullptr;
   std::wstring caption_;
   Color color_ = clBtnFace;
   void* brush_ = nullptr;  // cached HBRUSH for an RGB colour

@@ -5,6 +5,7 @@
 #include "DialogCatcher.h"
 #include "PlayFormFixture.h"
 #include "PlayerFile.h"
+#include "PlayerFileMarks.h"
 #include "Screen.h"
 #include "StandInSupport.h"
 

@@ -7,6 +7,8 @@
 
 #include "Commands.h"
 #include "KeyForward.h"
+#include "PlayerWindows.h"
+#include "LaunchProcess.h"
 #include "PlayerLaunch.h"
 #include "PlayerState.h"
 #include "StandInSupport.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PlayerFile.h"
+#include "PlayerFileMarks.h"
 #include "StandInSupport.h"
 
 namespace lumivo {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "LaunchProcess.h"
 #include "PlayerLaunch.h"
 #include "PlayerProcesses.h"
 #include "PlayerState.h"

@@ -4,9 +4,10 @@
 
 #include <vector>
 
+#include "Commands.h"
 #include "KernelHandle.h"
 #include "PlayerJob.h"
-#include "PlayerLaunch.h"
+#include "LaunchProcess.h"
 
 namespace lumivo {
 namespace {
@@ -109,34 +110,44 @@ ProbeRunOutcome RunProbeProcess(const std::wstring& commandLine, ProbeOutput& ou
   return ProbeRunOutcome::Ended;
 }
 
+ProbeCommand MakeProbeCommand(const std::wstring&, const std::wstring& appDir, const std::wstring& fileName) {
+  return BuildProbeCommandLine(appDir, fileName);
+}
+
 BackgroundProbe::~BackgroundProbe() {
   Cancel();
-  if (thread_) WaitForSingleObject(thread_.Get(), INFINITE);
+  Wait();
 }
 
-bool BackgroundProbe::Start(const std::wstring& commandLine, uint32_t timeLimitMs) {
-  if (thread_) return false;
-  commandLine_ = commandLine;
+bool BackgroundProbe::Start(const ProbeCommand& command, uint32_t timeLimitMs) {
+  if (thread_.thread) return false;
+  command_ = command;
   timeLimitMs_ = timeLimitMs;
-  cancel_.Reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  if (!cancel_) return false;
-  thread_.Reset(CreateThread(nullptr, 0, &BackgroundProbe::Run, this, 0, nullptr));
-  return static_cast<bool>(thread_);
+  thread_.cancel.Reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  if (!thread_.cancel) return false;
+  thread_.thread.Reset(CreateThread(nullptr, 0, &ProbeThread::Run, this, 0, nullptr));
+  return static_cast<bool>(thread_.thread);
 }
 
-unsigned long __stdcall BackgroundProbe::Run(void* self) {
+unsigned long __stdcall ProbeThread::Run(void* self) {
   auto* probe = static_cast<BackgroundProbe*>(self);
-  probe->outcome_ = RunProbeProcess(probe->commandLine_, probe->output_, probe->exitCode_, probe->timeLimitMs_,
-                                    probe->cancel_.Get());
+  probe->outcome_ = RunProbeProcess(probe->command_, probe->output_, probe->exitCode_, probe->timeLimitMs_,
+                                    probe->thread_.cancel.Get());
   return 0;
 }
 
 void BackgroundProbe::Cancel() {
-  if (cancel_) SetEvent(cancel_.Get());
+  if (thread_.cancel) SetEvent(thread_.cancel.Get());
 }
 
+void* BackgroundProbe::Finished() const { return thread_.thread.Get(); }
+
 bool BackgroundProbe::IsFinished() const {
-  return !thread_ || WaitForSingleObject(thread_.Get(), 0) == WAIT_OBJECT_0;
+  return !thread_.thread || WaitForSingleObject(thread_.thread.Get(), 0) == WAIT_OBJECT_0;
+}
+
+void BackgroundProbe::Wait() {
+  if (thread_.thread) WaitForSingleObject(thread_.thread.Get(), INFINITE);
 }
 
 std::wstring DecodeAnsi(const std::string& bytes) {

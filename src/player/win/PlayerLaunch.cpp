@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include "Commands.h"
+#include "KeyForward.h"
+#include "LaunchProcess.h"
 #include "PlayerJob.h"
 #include "PlayerState.h"
 
@@ -47,6 +50,33 @@ bool PlayerHasEnded(uint32_t& exitCode) {
   if (!GetExitCodeProcess(PlayerProcess.Get(), &code)) code = 1;
   exitCode = code;
   return true;
+}
+
+const wchar_t* PlayerProgramName() { return kPlayerExeName; }
+
+bool StartPlayer(const PlayRequest& request) {
+  // What a 32-bit player parses on 64-bit Windows: handles fit in 32 bits.
+  const auto windowHandle = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(request.host));
+  const std::wstring commandLine =
+      BuildPlayCommandLine(request.directory, windowHandle, ColorToHexRGB(request.colorKey), request.fileName);
+  PlayerHostWindow = request.host;
+  PlayerChannel& channel = PlayerSlaveChannel;
+  if (!channel.Create() || !LaunchPlayer(commandLine, request.directory, channel.Pipes().PlayerInput(),
+                                         channel.Pipes().PlayerOutput())) {
+    channel.Close();
+    return false;
+  }
+  channel.Pipes().ReleasePlayerEnds();
+  PlayerProcess.Reset(PlayerProcessInfo.hProcess);
+  return true;
+}
+
+void EndPlayer() {
+  if (PlayerProcess) TerminateProcess(PlayerProcess.Get(), 0);
+  PlayerProcess.Close();
+  PlayerSlaveChannel.Close();
+  DropWaitingKeys();
+  PlayerWindow = nullptr;
 }
 
 }  // namespace lumivo

@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include "Commands.h"
 #include "KernelHandle.h"
+#include "PlayerFileMarks.h"
 #include "PlayerMarks.generated.h"
 
 namespace lumivo {
@@ -28,6 +30,13 @@ bool VerifyPlayerFile(const std::wstring& fileName, uint8_t mark1, uint8_t mark2
 bool IsExistingFile(const std::wstring& fileName) {
   const DWORD attributes = GetFileAttributesW(fileName.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool LocatePlayer(const std::wstring& appDir, std::wstring& player) {
+  // Only the player we ship, beside us: its marks tell it from any other.
+  player = appDir + kPlayerExeName;
+  const PlayerMarks& marks = kShippedPlayerMarks;
+  return IsExistingFile(player) && VerifyPlayerFile(player, marks[0], marks[1], marks[2], marks[3]);
 }
 
 }  // namespace lumivo

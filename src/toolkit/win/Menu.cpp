@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
-
 #include "Form.h"
 #include "Keys.h"
 
@@ -25,44 +23,9 @@ MENUITEMINFOW LookOf(bool separator, bool checked, std::wstring& text) {
   return info;
 }
 
-template <typename Match>
-MenuItem* FindDepthFirst(MenuItem* item, const Match& match) {
-  if (match(item)) return item;
-  for (int i = 0; i < item->Count(); ++i) {
-    if (MenuItem* found = FindDepthFirst(item->Items(i), match)) return found;
-  }
-  return nullptr;
-}
-
-template <typename Match>
-MenuItem* FindDepthFirst(const std::vector<MenuItem*>& items, const Match& match) {
-  for (MenuItem* item : items) {
-    if (MenuItem* found = FindDepthFirst(item, match)) return found;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 MenuItem::~MenuItem() = default;
-
-void MenuItem::SetCaption(const std::wstring& caption) {
-  if (caption == caption_) return;
-  caption_ = caption;
-  UpdateNative();
-}
-
-void MenuItem::SetShortCut(ShortCutValue value) {
-  if (value == shortcut_) return;
-  shortcut_ = value;
-  UpdateNative();
-}
-
-void MenuItem::SetChecked(bool checked) {
-  if (checked == checked_) return;
-  checked_ = checked;
-  UpdateNative();
-}
 
 void MenuItem::Add(MenuItem* item) {
   item->parent_ = this;
@@ -80,21 +43,9 @@ void MenuItem::Add(MenuItem* item) {
   menu_->Realise(item, native_popup_);
 }
 
-void MenuItem::Click() {
-  // A copy: the handler may replace OnClick while it runs.
-  const auto handler = OnClick;
-  if (handler) handler(this);
-}
-
 std::wstring MenuItem::NativeText() const {
   const std::wstring keys = lumivo::ShortCutText(shortcut_);
   return keys.empty() ? caption_ : caption_ + L"\t" + keys;
-}
-
-int MenuItem::Position() const {
-  const std::vector<MenuItem*>& siblings = parent_ ? parent_->items_ : menu_->items_;
-  const auto at = std::find(siblings.begin(), siblings.end(), this);
-  return at == siblings.end() ? -1 : static_cast<int>(at - siblings.begin());
 }
 
 void MenuItem::UpdateNative() {
@@ -148,16 +99,6 @@ void MainMenu::Realise(MenuItem* item, NativeMenu parent) {
     info.hSubMenu = item->native_popup_;
   }
   InsertMenuItemW(parent, static_cast<UINT>(GetMenuItemCount(parent)), TRUE, &info);
-}
-
-MenuItem* MainMenu::FindByCommand(unsigned id) const {
-  if (id == 0) return nullptr;
-  return FindDepthFirst(items_, [id](const MenuItem* item) { return item->command_id_ == id; });
-}
-
-MenuItem* MainMenu::FindByShortCut(ShortCutValue value) const {
-  if (value == 0) return nullptr;
-  return FindDepthFirst(items_, [value](const MenuItem* item) { return item->ShortCut() == value; });
 }
 
 }  // namespace tk

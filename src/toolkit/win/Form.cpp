@@ -156,6 +156,18 @@ void Form::RunPosted() {
 
 bool Form::Visible() const { return hwnd_ && IsWindowVisible(hwnd_); }
 
+void Form::Activate() {
+  if (hwnd_) SetActiveWindow(hwnd_);
+}
+
+void Form::SetTopmost(bool on) {
+  if (!hwnd_) return;
+  SetWindowPos(hwnd_, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+               SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+}
+
+bool Form::IsLive(NativeWindow window) { return window != nullptr && IsWindow(window) != FALSE; }
+
 void Form::Close() {
   if (hwnd_) SendMessageW(hwnd_, WM_CLOSE, 0, 0);
 }

@@ -101,6 +101,11 @@ bool OpenDialog::Execute(NativeWindow owner) {
   return true;
 }
 
+void ShowMessageBox(NativeWindow owner, const std::wstring& text, const std::wstring& caption, MessageIcon icon) {
+  const UINT type = MB_OK | (icon == MessageIcon::Error ? MB_ICONERROR : MB_ICONINFORMATION);
+  MessageBoxW(owner, text.c_str(), caption.c_str(), type);
+}
+
 void ShowErrorDialog(const std::wstring& text) {
   HWND parent = GetActiveWindow();
   if (!parent && TheApplication().MainForm()) parent = TheApplication().MainForm()->Handle();

@@ -7,6 +7,7 @@
 
 #include "Keys.h"
 #include "PlayerState.h"
+#include "PlayerWindows.h"
 
 namespace lumivo {
 namespace {

@@ -1,0 +1,13 @@
+// Names of files as the system gives them.
+#pragma once
+#include <string>
+
+namespace tk {
+
+// Our executable's folder, with its trailing separator; empty when the system cannot tell.
+std::wstring ProgramDirectory();
+
+// The name made absolute against the current folder; as given when the system cannot tell.
+std::wstring FullFileName(const std::wstring& name);
+
+}  // namespace tk
