@@ -1,0 +1,53 @@
+#include "PlayerLaunch.h"
+
+#include "ChildProcess.h"
+#include "FileNameBytes.h"
+#include "KeyForward.h"
+#include "PlayerArguments.h"
+#include "PlayerState.h"
+
+namespace lumivo {
+
+const wchar_t* PlayerProgramName() { return L"mplayer"; }
+
+bool StartPlayer(const PlayRequest& request) {
+  PlayerChannel& channel = PlayerSlaveChannel;
+  if (!channel.Create()) return false;
+  OwnedFd media(OpenMediaFile(FileNameToBytes(request.fileName)));
+  ChildFiles files;
+  files.input = channel.Pipes().PlayerInput();
+  files.output = channel.Pipes().PlayerOutput();
+  files.error = channel.Pipes().PlayerOutput();
+  files.media = media.Get();
+  pid_t pid = 0;
+  if (!media || !SpawnChild(PlayArguments(FileNameToBytes(request.player), tk::XWindowOf(request.host),
+                                          kMediaPathInChild),
+                            files, pid)) {
+    channel.Close();
+    return false;
+  }
+  channel.Pipes().ReleasePlayerEnds();
+  PlayerProcess.Reset(pid);
+  PlayerHostWindow = request.host;
+  return true;
+}
+
+bool PlayerHasEnded(uint32_t& exitCode) {
+  if (!PlayerProcess) return false;
+  uint32_t code = 1;
+  if (!PlayerProcess.Ended()) {
+    if (!ChildHasEnded(PlayerProcess.Get(), code)) return false;
+    PlayerProcess.SetEnded(code);
+  }
+  exitCode = PlayerProcess.ExitCode();
+  return true;
+}
+
+void EndPlayer() {
+  if (PlayerProcess && !PlayerProcess.Ended()) EndChild(PlayerProcess.Get());
+  PlayerProcess.Close();
+  PlayerSlaveChannel.Close();
+  DropWaitingKeys();
+}
+
+}  // namespace lumivo
