@@ -1,0 +1,42 @@
+// What a form keeps beside its GtkWindow (toolkit-internal).
+#pragma once
+#include <gtk/gtk.h>
+
+#include <string>
+
+namespace tk {
+
+class Form;
+
+struct Form::Parts {
+  GtkWidget* box = nullptr;      // the menu bar over the client area
+  GtkWidget* client = nullptr;   // GtkLayout: controls sit at pixel positions
+  GtkWidget* menubar = nullptr;  // the attached menu bar, if any
+  int menuHeight = 0;
+  // The size and place last asked for or last told by the system: GTK
+  // moves and sizes windows later, the form's getters answer now.
+  int width = 0;
+  int height = 0;
+  int left = 0;
+  int top = 0;
+  // Set from our own request until the system confirms it (or a while passes).
+  gint64 pendingUntil = 0;
+  guint postedSource = 0;
+  guint afterPaintSource = 0;
+  bool drawn = false;
+  bool maximized = false;
+  bool minimized = false;
+  bool fullscreen = false;
+  // Pointer presses for clicks: a double click's second press does not count.
+  bool pressed = false;
+  bool doublePress = false;
+};
+
+// The form whose window a widget lies in; null for none.
+Form* FormOfWidget(GtkWidget* widget);
+// The GtkLayout a child control goes into: a form's client area, or a panel.
+GtkWidget* LayoutForParent(GtkWidget* parent);
+// Text for GTK: valid UTF-8, without the carriage returns of Windows' line ends.
+std::string GtkText(const std::wstring& text);
+
+}  // namespace tk

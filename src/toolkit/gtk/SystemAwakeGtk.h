@@ -1,0 +1,10 @@
+// The GtkApplication behind GTK's inhibit (toolkit-internal).
+#pragma once
+
+namespace tk {
+
+// Registers the program with the session, once; without a session bus the
+// inhibit has no one to ask and stays a no-op.
+void RegisterAwakeApplication();
+
+}  // namespace tk

@@ -1,0 +1,14 @@
+// GoogleTest's main inside a GTK program: the display opened first.
+#include <gtk/gtk.h>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  gdk_set_allowed_backends("x11");
+  // Listing the cases needs no display; running them does.
+  if (!::testing::GTEST_FLAG(list_tests) && !gtk_init_check(nullptr, nullptr)) {
+    fprintf(stderr, "no X display: DISPLAY=%s\n", g_getenv("DISPLAY") ? g_getenv("DISPLAY") : "");
+    return 1;
+  }
+  return RUN_ALL_TESTS();
+}
