@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Draws Lumivo's icon and writes it as a multi-image .ico file.
+"""Draws Lumivo's icon and writes it as a multi-image .ico file, or one size
+of it as a PNG for the Linux desktop's icon theme.
 
     make_icon.py OUT.ico          write the icon
     make_icon.py --check FILE     validate an existing .ico, exit 1 on a fault
+    make_icon.py --png SIZE OUT   write the SIZExSIZE picture as an RGBA PNG
 
 Picture: a blue gradient disc with a light rim and a rounded play triangle,
 rendered per size (no scaling), anti-aliased by supersampling edge pixels.
@@ -26,6 +28,8 @@ LAYOUT = (
 # a tenth of their bitmap size. The smaller ones stay bitmaps: the window
 # loads them at start-up, and a bitmap needs no image decoder.
 PNG_FROM = 64
+# hicolor's largest size; anything past it is a slip that would draw for minutes.
+PNG_MAX = 512
 
 SUPERSAMPLE = 4
 TOP = (42, 127, 212)
@@ -383,6 +387,10 @@ def main(argv):
             return 1
         print('%s: %d images, %s' % (argv[2], len(found),
                                       ' '.join('%d/%d' % f for f in found)))
+        return 0
+    if len(argv) == 4 and argv[1] == '--png' and argv[2].isdigit() and 0 < int(argv[2]) <= PNG_MAX:
+        with open(argv[3], 'wb') as f:
+            f.write(encode_png(Picture(int(argv[2])).render()))
         return 0
     if len(argv) == 2 and not argv[1].startswith('-'):
         blob = build_icon()

@@ -144,6 +144,30 @@ class DrawnIcon(unittest.TestCase):
                 palette = {tuple(data[40 + 4 * i + k] for k in (2, 1, 0)) for i in range(used)}
                 self.assertEqual(shown, palette)
 
+    def test_png_mode_draws_the_icon_at_a_theme_size(self):
+        # 22 px is a theme size the .ico lacks; 256 px must be the .ico's own image.
+        with tempfile.TemporaryDirectory() as tmp:
+            for size in (22, 256):
+                with self.subTest(size=size):
+                    path = os.path.join(tmp, '%d.png' % size)
+                    subprocess.run([sys.executable, TOOL, '--png', str(size), path], check=True)
+                    with open(path, 'rb') as f:
+                        data = f.read()
+                    make_icon._check_png(data, size)
+                    rows = decode_png(data)
+                    self.assertEqual(at(rows, 0.03, 0.03)[0][3], 0, 'corner is transparent')
+                    colour = at(rows, 0.5, 0.1)[0]
+                    self.assertGreater(colour[2], colour[0] + 60, 'disc is blue')
+                    self.assertEqual(at(rows, 0.52, 0.5)[0], (255, 255, 255, 255), 'triangle is white')
+                    if size == 256:
+                        self.assertEqual(data, image(ICON, 256, 32))
+            for bad in ('0', '513', 'x'):
+                with self.subTest(size=bad):
+                    path = os.path.join(tmp, 'bad.png')
+                    run = subprocess.run([sys.executable, TOOL, '--png', bad, path], capture_output=True)
+                    self.assertEqual(run.returncode, 2)
+                    self.assertFalse(os.path.exists(path))
+
 
 def patched(blob, offset, fmt, value):
     out = bytearray(blob)
