@@ -10,7 +10,8 @@ source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cmake_source="${LUMIVO_CMAKE_SOURCE:-$source_dir}"
 fuzzers=(probe_number_fuzzer line_rules_fuzzer probe_output_fuzzer shell_input_fuzzer player_answers_fuzzer)
 
-CC=clang CXX=clang++ cmake -S "$cmake_source" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+CC=clang CXX=clang++ cmake -S "$cmake_source" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DLUMIVO_NATIVE_PROGRAM=OFF >/dev/null
 cmake --build "$build" --target "${fuzzers[@]}" -j "$(nproc)"
 
 status=0

@@ -1,29 +1,60 @@
 #!/usr/bin/env bash
-# Builds Lumivo for 64-bit Windows and starts it under Wine.
-# With a display it runs until you close it. Without one it starts inside
-# Xvfb, saves a screenshot of the idle window, closes it and exits.
+# Builds Lumivo and starts it.
 #
-# Usage: scripts/run.sh [--standin]
-#   By default Lumivo plays with the real MPlayer it ships, built from
-#   Debian's sources the first time (scripts/build-player.sh, about ten
-#   minutes; cached after). Under Wine that player's picture does not show
-#   inside Lumivo's window: the client area stays black while it plays.
+# Usage: scripts/run.sh [FILE]                 native Lumivo (GTK 3) with Debian's mplayer
+#        scripts/run.sh --windows [--standin]  the Windows build under Wine
+#
+# Native (the default on Linux): with a display it plays FILE, or opens
+# empty, and runs until you close it. Without one it plays FILE, or a small
+# clip of ours, inside Xvfb, saves a screenshot of the video in Lumivo's
+# window to build/screenshots/lumivo-native.png, closes it and exits.
+#
+# --windows: Lumivo for 64-bit Windows under Wine. With a display it runs
+#   until you close it; without one it starts inside Xvfb, saves a
+#   screenshot of the idle window, closes it and exits. It plays with the
+#   real MPlayer it ships, built from Debian's sources the first time
+#   (scripts/build-player.sh, about ten minutes; cached after). Under Wine
+#   that player's picture does not show inside Lumivo's window: the client
+#   area stays black while it plays.
 #   --standin plays with the test stand-in instead, a test double that
 #   paints colour bars, the file name and the play state (no video).
 set -euo pipefail
 
+platform=native
 player=real
+file=""
 for arg in "$@"; do
   case "$arg" in
+    --windows) platform=windows ;;
     --standin) player=standin ;;
-    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
-    *) echo "run: unknown option '$arg'" >&2; exit 2 ;;
+    -h|--help) sed -n '2,21p' "$0"; exit 0 ;;
+    -*) [[ -f "$arg" ]] && file="$arg" || { echo "run: unknown option '$arg'" >&2; exit 2; } ;;
+    *) file="$arg" ;;
   esac
 done
+if [[ "$player" == standin && "$platform" != windows ]]; then
+  echo "run: --standin goes with --windows" >&2
+  exit 2
+fi
+if [[ -n "$file" && "$platform" == windows ]]; then
+  echo "run: --windows opens empty; choose the file in its open dialog" >&2
+  exit 2
+fi
+if [[ -n "$file" && ! -f "$file" ]]; then
+  echo "run: no such file: $file" >&2
+  exit 2
+fi
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# Relative to where the caller stands, before we move.
+[[ -n "$file" ]] && file="$(realpath -- "$file")"
 cd "$root"
 export CMAKE_BUILD_PARALLEL_LEVEL=2
+
+if [[ "$platform" == native ]]; then
+  exec bash scripts/run-native.sh "$file"
+fi
+
 build="$root/build/win64"
 
 bash scripts/setup.sh

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the run need.
 # Idempotent: returns at once when everything is present.
-# Usage: scripts/setup.sh [--media]   (--media adds mplayer and ffmpeg,
-# needed only to remake the committed media fixtures)
+# Usage: scripts/setup.sh [--media]   (--media adds ffmpeg, needed only to
+# remake the committed media fixtures)
 set -euo pipefail
 
 packages=(
@@ -15,11 +15,13 @@ packages=(
   clang libclang-rt-14-dev
   # building the real player from Debian's sources (scripts/build-player.sh)
   nasm pkg-config xz-utils bzip2 debian-archive-keyring
+  # the native program, its player, and its desktop files and package
+  libgtk-3-dev mplayer desktop-file-utils appstream lintian dpkg-dev shared-mime-info
 )
 
 for arg in "$@"; do
   case "$arg" in
-    --media) packages+=(mplayer ffmpeg) ;;
+    --media) packages+=(ffmpeg) ;;
     -h|--help) sed -n '2,5p' "$0"; exit 0 ;;
     *) echo "setup.sh: unknown option '$arg'" >&2; exit 2 ;;
   esac

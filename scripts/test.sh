@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the real player (scripts/build-player.sh,
-# cached), the native rules tests, a short
+# cached), the native rules tests, the Linux program's tests and package, a short
 # fuzzing run, the Windows build with its tests under Wine inside Xvfb (the
 # package tests among them build the ZIP and the installer, then install and
 # uninstall it), and the 32-bit build with its packages. Ends with
@@ -117,10 +117,14 @@ step setup bash scripts/setup.sh
 step player-x86_64 bash scripts/build-player.sh --arch x86_64
 step player-i686 bash scripts/build-player.sh --arch i686
 
-# Native: portable rules with GoogleTest, and the tools' own checks.
+# Native: the portable rules with GoogleTest, the tools' own checks, and the
+# Linux program (GTK 3) with Debian's mplayer on a real X server (Xvfb,
+# without a window manager), its desktop files and its .deb. mplayer takes a
+# display numbered 10 or more for a remote one, so the numbers start low.
 if step native-configure env CC=gcc CXX=g++ cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Release; then
   if step native-build cmake --build build/native; then
-    run_ctest native-tests ctest --test-dir build/native -j2 --output-on-failure --timeout 300
+    run_ctest native-tests xvfb-run -a -n 1 -s "-screen 0 1280x1024x24 -nolisten tcp" \
+      ctest --test-dir build/native -j2 --output-on-failure --timeout 300
   else
     skip native-tests "build failed"
   fi
