@@ -256,9 +256,11 @@ bool TrackBar::Create(NativeWindow parent) {
 
 void TrackBar::SetRange(int minimum, int maximum) {
   if (!Handle()) return;
-  const Setting setting;
   // GTK's range needs room to move; an empty range is a disabled bar anyway.
-  gtk_range_set_range(GTK_RANGE(Handle()), minimum, maximum > minimum ? maximum : minimum + 1);
+  const int upper = maximum > minimum ? maximum : minimum + 1;
+  if (Min() == minimum && Max() == upper) return;
+  const Setting setting;
+  gtk_range_set_range(GTK_RANGE(Handle()), minimum, upper);
 }
 
 int TrackBar::Min() const {

@@ -5,6 +5,9 @@
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   gdk_set_allowed_backends("x11");
+  // No session bus here: the file chooser keeps its settings in memory
+  // instead of trying to start one.
+  g_setenv("GSETTINGS_BACKEND", "memory", FALSE);
   // Listing the cases needs no display; running them does.
   if (!::testing::GTEST_FLAG(list_tests) && !gtk_init_check(nullptr, nullptr)) {
     fprintf(stderr, "no X display: DISPLAY=%s\n", g_getenv("DISPLAY") ? g_getenv("DISPLAY") : "");

@@ -1,0 +1,140 @@
+// The strip's GTK widgets with real input, and the shell's ways in: the
+// About box, the open dialog with its filter, the media keys.
+#include <gtk/gtk.h>
+
+#include <cmath>
+#include <string>
+
+#include "GtkFixture.h"
+
+namespace lumivo {
+namespace {
+
+using gtktest::Box;
+using gtktest::MessageCatcher;
+using gtktest::PumpUntil;
+using gtktest::ScreenBoxOf;
+
+class StripAndShellTest : public PlayFormTest {
+ protected:
+  const PlayerReport& Report() { return PlayerSlaveChannel.Report(); }
+  // A click of the left button at x, y on the screen, as the X server's test extension makes it.
+  static bool ClickAt(int x, int y) {
+    return system(("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1").c_str()) == 0;
+  }
+  void PlayClock() {
+    TPlayFormTestAccess::Open(Form(), gtktest::Media("flv1_clock_tone_80x60.flv"));
+    ASSERT_TRUE(PlayerProcess);
+    ASSERT_TRUE(PumpUntil([&] { return Report().lengthKnown && Report().positionKnown && Report().position > 0.5; }));
+  }
+};
+
+TEST_F(StripAndShellTest, TheBarAndTimeFollowThePlayerAndAClickSeeksThere) {
+  PlayClock();
+  EXPECT_TRUE(Form().SeekBar.Enabled());
+  // The time shows what the player said, against the clip's length.
+  auto timeText = [&] { return Form().TimeLabel.Text(); };
+  auto endsWithLength = [&] {
+    const std::wstring text = timeText();
+    return text.size() > 7 && text.compare(text.size() - 7, 7, L" / 0:55") == 0 && text != L"0:00 / 0:55";
+  };
+  const bool shown = PumpUntil(endsWithLength);
+  const std::wstring text = timeText();
+  EXPECT_TRUE(shown) << std::string(text.begin(), text.end());
+
+  // A click three quarters along the bar goes there, once the button is up.
+  const Box bar = ScreenBoxOf(Form().SeekBar.Handle());
+  ASSERT_TRUE(ClickAt(bar.x + bar.width * 3 / 4, bar.y + bar.height / 2));
+  const double target = 0.75 * Report().length;
+  // The trough is a little narrower than the widget, and seeks land on keyframes.
+  EXPECT_TRUE(PumpUntil([&] { return Report().positionKnown && std::fabs(Report().position - target) < 4; }))
+      << "at " << Report().position << ", aimed at " << target;
+  EXPECT_TRUE(PumpUntil([&] { return std::fabs(Form().SeekBar.Position() / 10.0 - Report().position) < 1; }));
+}
+
+TEST_F(StripAndShellTest, UpAndDownStepTheVolumeAndMuteReadsBack) {
+  PlayClock();
+  ASSERT_TRUE(PumpUntil([&] { return Report().volumeKnown || Report().audio == AudioState::kAbsent; }));
+  ASSERT_EQ(Report().audio, AudioState::kPresent) << "the player has no audio output";
+  const int before = Form().VolumeBar.Position();
+  ASSERT_TRUE(gtktest::TypeKey(before <= 90 ? "Up" : "Down"));
+  const int want = before <= 90 ? before + 5 : before - 5;
+  EXPECT_TRUE(PumpUntil([&] { return Report().volumeKnown && std::lround(Report().volume) == want; }))
+      << "player at " << Report().volume << ", wanted " << want;
+  EXPECT_EQ(Form().VolumeBar.Position(), want);
+  ASSERT_TRUE(gtktest::TypeKey("m"));
+  EXPECT_TRUE(PumpUntil([&] { return Report().muteKnown && Report().muted; }));
+  EXPECT_TRUE(PumpUntil([&] { return Form().MuteButton.Checked(); }))
+      << "audio " << static_cast<int>(Report().audio) << " enabled " << Form().MuteButton.Enabled();
+}
+
+TEST_F(StripAndShellTest, TheMediaKeysPauseAndStop) {
+  PlayClock();
+  ASSERT_TRUE(gtktest::TypeKey("XF86AudioPlay"));
+  EXPECT_TRUE(PumpUntil([&] { return Report().pauseKnown && Report().paused; }));
+  ASSERT_TRUE(gtktest::TypeKey("XF86AudioPlay"));
+  EXPECT_TRUE(PumpUntil([&] { return Report().pauseKnown && !Report().paused; }));
+  ASSERT_TRUE(gtktest::TypeKey("XF86AudioStop"));
+  EXPECT_TRUE(PumpUntil([] { return !PlayerProcess; }));
+  EXPECT_TRUE(gtktest::ChildrenNamed("mplayer").empty());
+}
+
+TEST_F(StripAndShellTest, AboutShowsTheProductAndItsAddress) {
+  MessageCatcher boxes;
+  Form().AboutMenuItem.Click();
+  ASSERT_EQ(boxes.Texts().size(), 1u);
+  EXPECT_EQ(boxes.Texts()[0], "Lumivo\nFreeware License\nhttps://lumivo.example.org/");
+  EXPECT_EQ(boxes.Titles()[0], "About");
+}
+
+// The open dialog, answered as a user would: the filter checked, a file
+// chosen, then Open once the dialog shows it chosen (it selects a name only
+// after reading the name's folder, and refuses Open with nothing selected).
+struct ChooserAnswer {
+  std::string file;
+  std::vector<std::string> filters;
+  bool named = false;
+  bool answered = false;
+  static gboolean Look(gpointer self) {
+    auto* answer = static_cast<ChooserAnswer*>(self);
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* at = windows; at; at = at->next) {
+      if (!GTK_IS_FILE_CHOOSER_DIALOG(at->data) || !gtk_widget_get_mapped(GTK_WIDGET(at->data))) continue;
+      GtkFileChooser* chooser = GTK_FILE_CHOOSER(at->data);
+      if (!answer->named) {
+        GSList* filters = gtk_file_chooser_list_filters(chooser);
+        for (GSList* f = filters; f; f = f->next) answer->filters.push_back(gtk_file_filter_get_name(GTK_FILE_FILTER(f->data)));
+        g_slist_free(filters);
+        gtk_file_chooser_set_filename(chooser, answer->file.c_str());
+        answer->named = true;
+        continue;
+      }
+      gchar* chosen = gtk_file_chooser_get_filename(chooser);
+      if (chosen && answer->file == chosen) {
+        gtk_dialog_response(GTK_DIALOG(at->data), GTK_RESPONSE_ACCEPT);
+        answer->answered = true;
+      }
+      g_free(chosen);
+    }
+    g_list_free(windows);
+    return answer->answered ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
+  }
+};
+
+TEST_F(StripAndShellTest, TheOpenDialogOffersFlashVideoAndOpensTheChoice) {
+  ChooserAnswer answer;
+  answer.file = std::string(LUMIVO_MEDIA_DIR) + "/flv1_320x240.flv";
+  const guint look = g_timeout_add(20, &ChooserAnswer::Look, &answer);
+  // Ctrl+O, typed.
+  ASSERT_TRUE(gtktest::TypeKey("ctrl+o"));
+  const bool answered = PumpUntil([&] { return answer.answered; });
+  if (!answered) g_source_remove(look);
+  ASSERT_TRUE(answered) << "no open dialog";
+  EXPECT_EQ(answer.filters, std::vector<std::string>{"Flash Video File (*.f4v,*.flv)"});
+  ASSERT_TRUE(PumpUntil([] { return static_cast<bool>(PlayerProcess); }));
+  EXPECT_EQ(Form().VideoWidth(), 320);
+  EXPECT_EQ(Form().CurrentFile(), gtktest::Media("flv1_320x240.flv"));
+}
+
+}  // namespace
+}  // namespace lumivo
