@@ -17,6 +17,8 @@ packages=(
   nasm pkg-config xz-utils bzip2 debian-archive-keyring
   # the native program, its player, and its desktop files and package
   libgtk-3-dev mplayer desktop-file-utils appstream lintian dpkg-dev shared-mime-info
+  # a window manager for the full-screen test
+  openbox
 )
 
 for arg in "$@"; do
