@@ -151,6 +151,9 @@ class Form : public Object {
   void OnGetMinMaxInfo(intptr_t lparam);
   void OnDpiChange(unsigned dpi);
   void OnCloseRequest();
+  void ClearHandlers();
+  void ShowNative();
+  void DestroyNative();
   void OnWindowDestroying();
   void ForgetWindow();
   void MenuGone();

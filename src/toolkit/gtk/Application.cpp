@@ -31,20 +31,6 @@ void Application::Initialize() {
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) g_unix_signal_add(signal, &CloseOnSignal, nullptr);
 }
 
-bool Application::CreateForm(Form& form) {
-  if (!main_form_) {
-    main_form_ = &form;
-    if (main_form_on_taskbar_) form.SetAppWindow(true);
-    // Closing the main form ends the event loop.
-    auto own = form.OnClosed;
-    form.OnClosed = [this, own] {
-      if (own) own();
-      Terminate();
-    };
-  }
-  return form.CreateWindowHandle();
-}
-
 void Application::Run() {
   if (!main_form_) return;
   main_form_->Show();
@@ -76,11 +62,6 @@ bool Application::ProcessMessagesUntil(void* handle, const std::function<bool()>
 void Application::Terminate() {
   terminated_ = true;
   g_main_context_wakeup(nullptr);
-}
-
-Application& TheApplication() {
-  static Application application;
-  return application;
 }
 
 }  // namespace tk

@@ -22,12 +22,6 @@ struct Setting {
   ~Setting() { g_setting = false; }
 };
 
-void FillWithColor(cairo_t* cr, Color color) {
-  const Color rgb = ColorToRGB(color);
-  cairo_set_source_rgb(cr, (rgb & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, ((rgb >> 16) & 0xFF) / 255.0);
-  cairo_paint(cr);
-}
-
 }  // namespace
 
 // The GTK signals, handed to the control they belong to.

@@ -30,13 +30,14 @@ std::vector<GtkWidget*>& LiveWindows() {
   return windows;
 }
 
+
+}  // namespace
+
 void FillWithColor(cairo_t* cr, Color color) {
   const Color rgb = ColorToRGB(color);
   cairo_set_source_rgb(cr, (rgb & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, ((rgb >> 16) & 0xFF) / 255.0);
   cairo_paint(cr);
 }
-
-}  // namespace
 
 std::string GtkText(const std::wstring& text) {
   std::wstring plain;
@@ -211,16 +212,7 @@ Form::Form() : parts_(new Parts) {}
 
 Form::~Form() {
   // The derived form is gone by now: none of its handlers may run.
-  OnCreate = nullptr;
-  OnDestroy = nullptr;
-  OnClick = nullptr;
-  OnResize = nullptr;
-  OnKeyDown = nullptr;
-  OnDropFiles = nullptr;
-  OnAppCommand = nullptr;
-  OnMouseWheel = nullptr;
-  OnDpiChanged = nullptr;
-  OnClosed = nullptr;
+  ClearHandlers();
   events_muted_ = true;
   if (hwnd_) gtk_widget_destroy(hwnd_);
   ForgetWindow();
@@ -279,23 +271,12 @@ bool Form::CreateWindowHandle() {
   return true;
 }
 
-void Form::Destroy() {
-  if (!hwnd_ || destroying_) return;
-  destroying_ = true;
-  if (OnDestroy) OnDestroy(this);
-  if (hwnd_) gtk_widget_destroy(hwnd_);
-  destroying_ = false;
-}
-
-void Form::Show() {
-  if (!hwnd_ && !CreateWindowHandle()) return;
-  if (!shown_before_) {
-    shown_before_ = true;
-    CentreOnFirstShow();
-  }
+void Form::ShowNative() {
   gtk_widget_show(hwnd_);
   gtk_window_present(GTK_WINDOW(hwnd_));
 }
+
+void Form::DestroyNative() { gtk_widget_destroy(hwnd_); }
 
 bool Form::Visible() const { return hwnd_ && gtk_widget_get_visible(hwnd_); }
 
@@ -535,15 +516,6 @@ bool Form::OnKey(uintptr_t key, intptr_t state, bool) {
 
 bool Form::RaiseAppCommand(uint16_t command) {
   return !events_muted_ && OnAppCommand && OnAppCommand(this, command);
-}
-
-void Form::OnCloseRequest() {
-  // The window stays until Destroy(), so OnDestroy still finds it.
-  if (OnClosed) {
-    OnClosed();
-  } else {
-    Destroy();
-  }
 }
 
 void Form::ForgetWindow() {

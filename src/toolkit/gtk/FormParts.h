@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "Color.h"
+
 namespace tk {
 
 class Form;
@@ -36,6 +38,8 @@ struct Form::Parts {
 Form* FormOfWidget(GtkWidget* widget);
 // The GtkLayout a child control goes into: a form's client area, or a panel.
 GtkWidget* LayoutForParent(GtkWidget* parent);
+// Paints the whole of what cr covers in one colour (system colours resolved).
+void FillWithColor(cairo_t* cr, Color color);
 // Text for GTK: valid UTF-8, without the carriage returns of Windows' line ends.
 std::string GtkText(const std::wstring& text);
 

@@ -21,20 +21,6 @@ void Application::Initialize() {
   RegisterFormClass();
 }
 
-bool Application::CreateForm(Form& form) {
-  if (!main_form_) {
-    main_form_ = &form;
-    if (main_form_on_taskbar_) form.SetAppWindow(true);
-    // Closing the main form ends the event loop.
-    auto own = form.OnClosed;
-    form.OnClosed = [this, own] {
-      if (own) own();
-      Terminate();
-    };
-  }
-  return form.CreateWindowHandle();
-}
-
 void Application::Run() {
   if (!main_form_) return;
   main_form_->Show();
@@ -84,11 +70,6 @@ bool Application::DispatchOne() {
   TranslateMessage(&msg);
   DispatchMessageW(&msg);
   return true;
-}
-
-Application& TheApplication() {
-  static Application application;
-  return application;
 }
 
 }  // namespace tk

@@ -54,16 +54,7 @@ Form::Form() = default;
 
 Form::~Form() {
   // The derived form is gone by now: none of its handlers may run.
-  OnCreate = nullptr;
-  OnDestroy = nullptr;
-  OnClick = nullptr;
-  OnResize = nullptr;
-  OnKeyDown = nullptr;
-  OnDropFiles = nullptr;
-  OnAppCommand = nullptr;
-  OnMouseWheel = nullptr;
-  OnDpiChanged = nullptr;
-  OnClosed = nullptr;
+  ClearHandlers();
   posted_.clear();
   after_paint_.clear();
   events_muted_ = true;
@@ -101,24 +92,13 @@ bool Form::CreateWindowHandle() {
   return true;
 }
 
-void Form::Destroy() {
-  if (!hwnd_ || destroying_) return;
-  destroying_ = true;
-  if (OnDestroy) OnDestroy(this);
-  if (hwnd_) DestroyWindow(hwnd_);
-  destroying_ = false;
-}
-
-void Form::Show() {
-  if (!hwnd_ && !CreateWindowHandle()) return;
-  if (!shown_before_) {
-    shown_before_ = true;
-    CentreOnFirstShow();
-  }
+void Form::ShowNative() {
   ShowWindow(hwnd_, SW_SHOW);
   SetForegroundWindow(hwnd_);
   SetActiveWindow(hwnd_);
 }
+
+void Form::DestroyNative() { DestroyWindow(hwnd_); }
 
 bool Form::Post(std::function<void()> work) {
   if (!hwnd_ || !work) return false;

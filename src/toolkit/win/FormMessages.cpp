@@ -249,15 +249,6 @@ void Form::OnGetMinMaxInfo(intptr_t lparam) {
   info->ptMaxTrackSize.y = std::max<LONG>(info->ptMaxTrackSize.y, kLargestWindowSide);
 }
 
-void Form::OnCloseRequest() {
-  // The window stays until Destroy(), so OnDestroy still finds it.
-  if (OnClosed) {
-    OnClosed();
-  } else {
-    Destroy();
-  }
-}
-
 void Form::OnWindowDestroying() {
   events_muted_ = true;
   // The window would destroy its menu with it; the MainMenu owns that menu.

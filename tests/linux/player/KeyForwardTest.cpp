@@ -30,16 +30,6 @@ const char* LineFor(uint16_t key) {
   return nullptr;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0, end;
-  while ((end = text.find('\n', start)) != std::string::npos) {
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
 class KeyForward : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -69,7 +59,7 @@ class KeyForward : public ::testing::Test {
       ASSERT_TRUE(PlayerSlaveChannel.Ask(PlayerQuestion::kPosition));
     }
   }
-  std::vector<std::string> Heard() { return Lines(test::ReadFile(heard_)); }
+  std::vector<std::string> Heard() { return test::Lines(test::ReadFile(heard_)); }
 
   TempDir dir_;
   std::string heard_, player_;

@@ -27,16 +27,6 @@ PlayRequest RequestFor(const std::string& player, const std::string& media) {
   return request;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0, end;
-  while ((end = text.find('\n', start)) != std::string::npos) {
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
 class PlayerLaunch : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -72,7 +62,7 @@ TEST_F(PlayerLaunch, PlayerGetsTheMediaByDescriptorAndTalksThroughTheChannel) {
   // media file is never named.
   std::vector<std::string> expected = PlayArguments(player, test::kTestWindowId, kMediaPathInChild);
   expected.erase(expected.begin());
-  EXPECT_EQ(expected, Lines(test::ReadFile(args)));
+  EXPECT_EQ(expected, test::Lines(test::ReadFile(args)));
   EXPECT_EQ(std::string::npos, test::ReadFile(args).find("9999"));
 }
 

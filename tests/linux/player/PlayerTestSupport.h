@@ -50,6 +50,9 @@ std::string FixturePath(const std::string& name);
 
 // Writes an executable /bin/sh script; its path.
 std::string WriteScript(const std::string& path, const std::string& body);
+
+// The text's lines, each ended by '\n' (an unended last line is left out).
+std::vector<std::string> Lines(const std::string& text);
 bool WriteFile(const std::string& path, const std::string& bytes, mode_t mode = 0644);
 bool CopyFile(const std::string& from, const std::string& to);
 // Empty when it cannot be read.

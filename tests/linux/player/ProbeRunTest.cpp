@@ -175,11 +175,16 @@ TEST(ProbeRun, PlayerThatNeverEndsIsEndedAtTheTimeLimit) {
   EXPECT_TRUE(ChildrenOf(getpid()).empty());
 }
 
+// A player that says it started (the file started appears), then never ends.
+ProbeCommand StuckProbe(TempDir& dir, const std::string& started) {
+  return ProbeCommand{{test::WriteScript(dir.File("stuck"), ": > '" + started + "'\nexec sleep 100")},
+                      test::FixturePath("flv1_320x240.flv")};
+}
+
 TEST(ProbeRun, CancelEndsTheRunningPlayer) {
   TempDir dir;
   const std::string started = dir.File("started");
-  const ProbeCommand command{{test::WriteScript(dir.File("stuck"), ": > '" + started + "'\nexec sleep 100")},
-                             test::FixturePath("flv1_320x240.flv")};
+  const ProbeCommand command = StuckProbe(dir, started);
   BackgroundProbe probe;
   ASSERT_TRUE(probe.Start(command));
   ASSERT_TRUE(test::WaitFor([&] { return test::FileExists(started); }));
@@ -196,8 +201,7 @@ TEST(ProbeRun, CancelEndsTheRunningPlayer) {
 TEST(ProbeRun, ProbeLeftRunningIsEndedWithIt) {
   TempDir dir;
   const std::string started = dir.File("started");
-  const ProbeCommand command{{test::WriteScript(dir.File("stuck"), ": > '" + started + "'\nexec sleep 100")},
-                             test::FixturePath("flv1_320x240.flv")};
+  const ProbeCommand command = StuckProbe(dir, started);
   {
     BackgroundProbe probe;
     ASSERT_TRUE(probe.Start(command));

@@ -1,4 +1,4 @@
-#include "KeyForward.h"
+#include "KeyHandOver.h"
 
 #include <windows.h>
 
@@ -59,11 +59,6 @@ NativeWindow FindPlayerWindow(NativeWindow host, uint32_t processId) {
 
 namespace {
 
-std::vector<uint16_t>& WaitingKeys() {
-  static std::vector<uint16_t> keys;
-  return keys;
-}
-
 // Posted, not sent: a player busy starting its video output looks at its
 // messages only seconds later, and a sent key that waits out a time limit
 // is a lost key. Posted messages wait in its queue, in order.
@@ -77,31 +72,15 @@ bool PostKey(HWND window, uint16_t keyCode) {
 
 }  // namespace
 
-bool DeliverWaitingKeys() {
-  std::vector<uint16_t>& keys = WaitingKeys();
-  if (keys.empty()) return true;
+bool PlayerTakesKeys() {
   const uint32_t processId = PlayerProcessInfo.dwProcessId;
   // A kept window that has gone (the player replaced or closed it) would
   // swallow every later key of the playback.
   if (PlayerWindow && !BelongsTo(PlayerWindow, processId)) PlayerWindow = nullptr;
   if (!PlayerWindow) PlayerWindow = FindPlayerWindow(PlayerHostWindow, processId);
-  if (!PlayerWindow) return false;
-  size_t posted = 0;
-  while (posted < keys.size() && PostKey(PlayerWindow, keys[posted])) ++posted;
-  keys.erase(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(posted));
-  return keys.empty();
+  return PlayerWindow != nullptr;
 }
 
-void SendKeyToPlayer(uint16_t keyCode) {
-  // No player, nobody to wait for.
-  if (!PlayerProcess) return;
-  std::vector<uint16_t>& keys = WaitingKeys();
-  if (keys.size() < kMaxWaitingKeys) keys.push_back(keyCode);
-  DeliverWaitingKeys();
-}
-
-size_t WaitingKeyCount() { return WaitingKeys().size(); }
-
-void DropWaitingKeys() { WaitingKeys().clear(); }
+bool HandKeyToPlayer(uint16_t keyCode) { return PostKey(PlayerWindow, keyCode); }
 
 }  // namespace lumivo

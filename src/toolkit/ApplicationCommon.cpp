@@ -1,0 +1,27 @@
+// The application's bookkeeping, the same on every system.
+#include "Application.h"
+
+#include "Form.h"
+
+namespace tk {
+
+bool Application::CreateForm(Form& form) {
+  if (!main_form_) {
+    main_form_ = &form;
+    if (main_form_on_taskbar_) form.SetAppWindow(true);
+    // Closing the main form ends the event loop.
+    auto own = form.OnClosed;
+    form.OnClosed = [this, own] {
+      if (own) own();
+      Terminate();
+    };
+  }
+  return form.CreateWindowHandle();
+}
+
+Application& TheApplication() {
+  static Application application;
+  return application;
+}
+
+}  // namespace tk
