@@ -27,7 +27,7 @@ gboolean CloseOnSignal(gpointer) {
 }  // namespace
 
 void Application::Initialize() {
-  RegisterAwakeApplication();
+  RegisterAwakeApplicationSoon();
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) g_unix_signal_add(signal, &CloseOnSignal, nullptr);
 }
 

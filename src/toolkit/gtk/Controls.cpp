@@ -48,6 +48,20 @@ struct ControlProc {
     return true;
   }
 
+  // The first accessible object starts GTK's accessibility bridge, which
+  // looks for its bus; named after the first picture, start-up does not wait.
+  static void NameForScreenReadersSoon(GtkWidget* widget, const std::string& name) {
+    g_object_set_data_full(G_OBJECT(widget), "tk-accessible-name", g_strdup(name.c_str()), g_free);
+    g_idle_add_full(G_PRIORITY_LOW, &ControlProc::NameForScreenReaders, g_object_ref(widget), g_object_unref);
+  }
+
+  static gboolean NameForScreenReaders(gpointer data) {
+    auto* widget = static_cast<GtkWidget*>(data);
+    const auto* name = static_cast<const char*>(g_object_get_data(G_OBJECT(widget), "tk-accessible-name"));
+    if (name && Of(widget)) atk_object_set_name(gtk_widget_get_accessible(widget), name);
+    return G_SOURCE_REMOVE;
+  }
+
   static void Destroyed(GtkWidget* widget, gpointer) {
     if (Control* control = Of(widget)) control->Forget();
   }
@@ -189,7 +203,7 @@ bool Panel::Create(NativeWindow parent, const wchar_t* name) {
   GtkWidget* layout = gtk_layout_new(nullptr, nullptr);
   gtk_widget_set_app_paintable(layout, TRUE);
   gtk_widget_set_name(layout, GtkText(name).c_str());
-  atk_object_set_name(gtk_widget_get_accessible(layout), GtkText(name).c_str());
+  ControlProc::NameForScreenReadersSoon(layout, GtkText(name));
   gtk_widget_add_events(layout, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
   g_signal_connect(layout, "draw", G_CALLBACK(&ControlProc::PanelDraw), nullptr);
   g_signal_connect(layout, "button-press-event", G_CALLBACK(&ControlProc::PanelPress), nullptr);

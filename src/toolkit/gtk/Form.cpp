@@ -191,6 +191,11 @@ struct FormWindowProc {
     parts.menuHeight = 0;
   }
 
+  static gboolean SetIcon(gpointer window) {
+    gtk_window_set_icon_name(GTK_WINDOW(window), kIconName);
+    return G_SOURCE_REMOVE;
+  }
+
   static gboolean RunPosted(gpointer data) {
     Form* form = Of(data);
     form->parts_->postedSource = 0;
@@ -229,7 +234,8 @@ bool Form::CreateWindowHandle() {
   g_object_set_data(G_OBJECT(window), kFormKey, this);
   gtk_window_set_title(GTK_WINDOW(window), GtkText(caption_).c_str());
   gtk_window_set_decorated(GTK_WINDOW(window), border_style_ != BorderStyle::None);
-  gtk_window_set_icon_name(GTK_WINDOW(window), kIconName);
+  // The icon theme is read only once the first picture is out.
+  g_idle_add_full(G_PRIORITY_LOW, &FormWindowProc::SetIcon, g_object_ref(window), g_object_unref);
   gtk_widget_add_events(window, GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_KEY_PRESS_MASK | GDK_STRUCTURE_MASK);
 
   parts_->box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
@@ -458,8 +464,12 @@ void Form::SetAcceptFiles(bool on) {
 void Form::ApplyAcceptFiles() {
   if (!hwnd_) return;
   if (accept_files_) {
-    gtk_drag_dest_set(hwnd_, GTK_DEST_DEFAULT_ALL, nullptr, 0, GDK_ACTION_COPY);
-    gtk_drag_dest_add_uri_targets(hwnd_);
+    // File managers drop a URI list. Named here rather than through
+    // gtk_drag_dest_add_uri_targets, which first asks the session bus for
+    // the sandboxes' file portal: a wait at start-up, and a forked
+    // dbus-launch where there is no session bus.
+    static const GtkTargetEntry kUriList[] = {{const_cast<gchar*>("text/uri-list"), 0, 0}};
+    gtk_drag_dest_set(hwnd_, GTK_DEST_DEFAULT_ALL, kUriList, 1, GDK_ACTION_COPY);
   } else {
     gtk_drag_dest_unset(hwnd_);
   }

@@ -15,8 +15,26 @@ guint g_cookie = 0;
 
 }  // namespace
 
+namespace {
+
+bool g_tried = false;
+
+gboolean RegisterLater(gpointer) {
+  RegisterAwakeApplication();
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+void RegisterAwakeApplicationSoon() {
+  // Not before the first picture: registering asks the session bus, and
+  // without one GIO first tries to start it.
+  g_idle_add_full(G_PRIORITY_LOW, &RegisterLater, nullptr, nullptr);
+}
+
 void RegisterAwakeApplication() {
-  if (g_app) return;
+  if (g_tried) return;
+  g_tried = true;
   // Never unique: each Lumivo is a window of its own.
   g_app = gtk_application_new(nullptr, G_APPLICATION_NON_UNIQUE);
   if (!g_application_register(G_APPLICATION(g_app), nullptr, nullptr)) {
@@ -31,6 +49,7 @@ void KeepSystemAwake(bool on) {
     g_cookie = 0;
     return;
   }
+  RegisterAwakeApplication();
   if (!g_app || g_cookie != 0) return;
   Form* form = TheApplication().MainForm();
   GtkWindow* window = form && form->Handle() ? GTK_WINDOW(form->Handle()) : nullptr;

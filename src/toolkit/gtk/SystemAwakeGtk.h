@@ -6,5 +6,7 @@ namespace tk {
 // Registers the program with the session, once; without a session bus the
 // inhibit has no one to ask and stays a no-op.
 void RegisterAwakeApplication();
+// The same from the event loop, once what is due to show has shown.
+void RegisterAwakeApplicationSoon();
 
 }  // namespace tk
