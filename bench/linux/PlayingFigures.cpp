@@ -1,0 +1,70 @@
+// Lumivo's own CPU while the player plays: the clock clip, whose picture
+// brightens by about 4.7 levels a second, so the screen itself says when
+// playback runs and that it went on for the whole measurement.
+#include <poll.h>
+
+#include "LinuxBenches.h"
+#include "Processes.h"
+
+namespace bench {
+
+namespace {
+
+constexpr char kClip[] = "flv1_clock_80x60.flv";
+constexpr double kPlayingMs = 20000;
+// Grey from the clip, neither the black Lumivo fills the video area with nor
+// the light grey of its idle window: two to eight seconds into playback,
+// past the player's start.
+constexpr int kPlayingGrey = 9;
+constexpr int kEarlyGrey = 40;
+// Twenty seconds on the clock brighten it by some 93 levels.
+constexpr int kGreyGained = 50;
+
+bool Grey(const Rgb& rgb, int least, int most) {
+  return rgb.g >= least && rgb.g <= most && rgb.r - rgb.g < 8 && rgb.g - rgb.r < 8 && rgb.b - rgb.g < 8 && rgb.g - rgb.b < 8;
+}
+
+// The middle of the window is in the video area: the menu bar above it and
+// the strip below are narrow.
+void Centre(const Box& box, int& x, int& y) {
+  x = box.left + box.width / 2;
+  y = box.top + box.height / 2;
+}
+
+}  // namespace
+
+std::vector<Figure> PlayingFigures(ScreenWatch& screen, const Programs& programs) {
+  const char* what = "Lumivo's own CPU (user + system, not the player's) while it plays the 55 s clock clip, strip and all "
+                     "(20 s, from 2 s into the clip)";
+  screen.Forget();
+  const double begin = NowMs();
+  pid_t pid = 0;
+  if (!Start({programs.lumivo, programs.media + kClip}, pid)) return {Failed(what, "Lumivo did not start")};
+  const unsigned long window = screen.WaitForMap(pid, begin + 20000);
+  Rgb first, last;
+  const double playing =
+      window ? screen.WaitForPixel(window, Centre, [](const Rgb& rgb) { return Grey(rgb, kPlayingGrey, kEarlyGrey); },
+                                   begin + 30000, 10, &first)
+             : -1;
+  double cpuBefore = 0, cpuAfter = 0, wallBefore = 0, wallAfter = 0;
+  const pid_t player = playing >= 0 ? ChildNamed(pid, "mplayer") : 0;
+  const bool measured = player != 0 && CpuMs(pid, cpuBefore);
+  wallBefore = NowMs();
+  // Lumivo alone on its core as far as we can: nothing of ours polls the screen meanwhile.
+  while (measured && NowMs() - wallBefore < kPlayingMs && Running(player)) poll(nullptr, 0, 100);
+  wallAfter = NowMs();
+  const bool counted = measured && CpuMs(pid, cpuAfter);
+  const bool played = counted && Running(player) && screen.WaitForPixel(
+      window, Centre, [&first](const Rgb& rgb) { return Grey(rgb, first.g + kGreyGained, 255); }, NowMs() + 2000, 10,
+      &last) >= 0;
+  const bool ended = EndLumivo(pid);
+  if (!measured) return {Failed(what, "the clip never played in Lumivo's window")};
+  if (!played) return {Failed(what, "playback did not go on for the whole time")};
+  if (!ended) return {Failed(what, "Lumivo or its player did not end on SIGTERM")};
+  const double cpu = cpuAfter - cpuBefore, wall = wallAfter - wallBefore;
+  const bool held = cpu / wall < 0.01;
+  return {{what, Ms(cpu) + " (" + Percent(cpu / wall) + " of one core)", "wall " + Ms(wall), "",
+           std::string("under 1 %: ") + (held ? "held" : "NOT HELD"), !held}};
+}
+
+}  // namespace bench
