@@ -62,6 +62,19 @@ struct ControlProc {
     return G_SOURCE_REMOVE;
   }
 
+  // The strip's rows are as tall as on Windows; the theme's buttons would
+  // want a few pixels more and be cut off at the bottom.
+  static void FitRows(GtkWidget* widget) {
+    static GtkCssProvider* compact = [] {
+      GtkCssProvider* css = gtk_css_provider_new();
+      gtk_css_provider_load_from_data(css, "button { min-height: 0; padding-top: 1px; padding-bottom: 1px; }", -1,
+                                      nullptr);
+      return css;
+    }();
+    gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(compact),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  }
+
   static void Destroyed(GtkWidget* widget, gpointer) {
     if (Control* control = Of(widget)) control->Forget();
   }
@@ -227,6 +240,7 @@ bool Button::Create(NativeWindow parent, const std::wstring& caption, bool pushL
   const std::string text = GtkText(caption);
   GtkWidget* button = pushLike ? gtk_toggle_button_new_with_label(text.c_str()) : gtk_button_new_with_label(text.c_str());
   g_signal_connect(button, "clicked", G_CALLBACK(&ControlProc::ButtonClicked), nullptr);
+  ControlProc::FitRows(button);
   return ControlProc::Attach(*this, parent, button);
 }
 
