@@ -30,12 +30,5 @@ int wmain(int argc, wchar_t** argv) {
   if (bench::Wanted("process")) figures = bench::ProcessFigures(lumivo32);
   for (const bench::Figure& f : bench::PlayerFigures()) figures.push_back(f);
 
-  std::printf("| Figure | Lumivo | Floor (same run) | Ratio | Bound |\n|---|---|---|---|---|\n");
-  bool failed = false;
-  for (const bench::Figure& f : figures) {
-    std::printf("| %s | %s | %s | %s | %s |\n", f.what.c_str(), f.lumivo.c_str(), f.floor.c_str(), f.ratio.c_str(),
-                f.bound.c_str());
-    failed = failed || f.failed;
-  }
-  return failed ? 1 : 0;
+  return bench::PrintTable(figures);
 }

@@ -7,16 +7,6 @@
 
 namespace bench {
 
-namespace {
-std::string selected;
-}  // namespace
-
-void SelectGroups(const std::string& commaList) { selected = "," + commaList + ","; }
-
-bool Wanted(const char* group) {
-  return selected.empty() || selected.find("," + std::string(group) + ",") != std::string::npos;
-}
-
 double NowMs() {
   static const double frequency = [] {
     LARGE_INTEGER f;
@@ -27,39 +17,6 @@ double NowMs() {
   QueryPerformanceCounter(&now);
   return static_cast<double>(now.QuadPart) * 1000.0 / frequency;
 }
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const size_t mid = values.size() / 2;
-  return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
-namespace {
-std::string Format(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-}  // namespace
-
-Figure Failed(const std::string& what, const std::string& why) {
-  Figure figure{what, "failed: " + why, "", "", "", true};
-  return figure;
-}
-
-Figure Compared(const std::string& what, const std::string& lumivo, const std::string& floor, double ratio,
-                double most) {
-  const bool held = ratio <= most;
-  return {what, lumivo, floor, Times(ratio), Format("at most %.2f x: ", most) + (held ? "held" : "NOT HELD"), !held};
-}
-
-std::string Ms(double ms) { return ms < 10 ? Format("%.3f ms", ms) : Format("%.1f ms", ms); }
-std::string Bytes(double bytes) {
-  return bytes >= 1 << 20 ? Format("%.2f MiB", bytes / (1 << 20)) : Format("%.1f KiB", bytes / 1024);
-}
-std::string Times(double ratio) { return Format("%.2f x", ratio); }
-std::string Percent(double ratio) { return Format("%.2f %%", ratio * 100); }
 
 std::wstring ScratchDir() {
   return winetest::MakeEmptyTempDir(L"lumivo-bench-" + std::to_wstring(GetCurrentProcessId())) + L"\\";

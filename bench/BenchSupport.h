@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "Pump.h"
 #include "StandInFiles.h"
 
@@ -15,40 +16,10 @@ using winetest::BinDir;
 using winetest::PumpUntil;
 using winetest::WriteScript;
 
-// Which groups of figures to measure: all, or those named by --only
-// (process, open, cpu, key, drain, real), for trying one change quickly.
-void SelectGroups(const std::string& commaList);
-bool Wanted(const char* group);
-
-// Milliseconds on the performance counter.
-double NowMs();
-double Median(std::vector<double> values);
+// --only groups here: process, open, cpu, key, drain, real.
 
 // How often a benchmark looks for what it waits for, while pumping messages.
 inline constexpr uint32_t kPollMs = 1;
-
-// One line of the table: what is measured, Lumivo's figure, its floor
-// measured in the same run, how the two compare, and the bound the figure
-// is held to (empty: none), with whether it held.
-struct Figure {
-  std::string what;
-  std::string lumivo;
-  std::string floor;
-  std::string ratio;
-  std::string bound;
-  bool failed = false;
-};
-
-// A figure that could not be measured.
-Figure Failed(const std::string& what, const std::string& why);
-// Lumivo's ratio to its floor, held to at most `most` times.
-Figure Compared(const std::string& what, const std::string& lumivo, const std::string& floor, double ratio,
-                double most);
-
-std::string Ms(double ms);
-std::string Bytes(double bytes);
-std::string Times(double ratio);
-std::string Percent(double ratio);
 
 // A folder of our own under %TEMP%, emptied first, with its trailing backslash.
 std::wstring ScratchDir();

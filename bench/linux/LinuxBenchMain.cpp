@@ -58,12 +58,5 @@ int main(int argc, char** argv) {
   if (bench::Wanted("real")) add(bench::OpenFigures(screen, programs));
   if (bench::Wanted("hear")) add(bench::PlayingFigures(screen, programs));
 
-  std::printf("| Figure | Lumivo | Floor (same run) | Ratio | Bound |\n|---|---|---|---|---|\n");
-  bool failed = false;
-  for (const bench::Figure& f : figures) {
-    std::printf("| %s | %s | %s | %s | %s |\n", f.what.c_str(), f.lumivo.c_str(), f.floor.c_str(), f.ratio.c_str(),
-                f.bound.c_str());
-    failed = failed || f.failed;
-  }
-  return failed ? 1 : 0;
+  return bench::PrintTable(figures);
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "LinuxFigures.h"
+#include "BenchFigures.h"
 #include "ScreenWatch.h"
 
 namespace bench {

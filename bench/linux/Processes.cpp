@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "LinuxFigures.h"
+#include "BenchFigures.h"
 
 namespace bench {
 

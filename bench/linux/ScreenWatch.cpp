@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 
-#include "LinuxFigures.h"
+#include "BenchFigures.h"
 
 namespace bench {
 

@@ -1,17 +1,16 @@
-// The table's lines and what they are made of: the clock, medians and the
-// way each kind of figure is written.
+// The benchmarks' table, the same on every system: its figures, how they
+// are written, which groups run.
 #pragma once
 #include <string>
 #include <vector>
 
 namespace bench {
 
-// Which groups to measure: all, or those named by --only (process, real,
-// hear: the Windows side's names for the same figures).
+// --only: a comma list of groups; empty runs them all.
 void SelectGroups(const std::string& commaList);
 bool Wanted(const char* group);
 
-// Milliseconds on the monotonic clock.
+// Milliseconds on the system's monotonic clock.
 double NowMs();
 double Median(std::vector<double> values);
 
@@ -27,6 +26,7 @@ struct Figure {
   bool failed = false;
 };
 
+// A figure that could not be measured.
 Figure Failed(const std::string& what, const std::string& why);
 // Lumivo's ratio to its floor, held to at most `most` times.
 Figure Compared(const std::string& what, const std::string& lumivo, const std::string& floor, double ratio,
@@ -36,8 +36,11 @@ std::string Ms(double ms);
 std::string Bytes(double bytes);
 std::string Times(double ratio);
 std::string Percent(double ratio);
-// The median and, in brackets, the lowest and highest sample: "12.3 ms (11.0 to 15.2)".
+// The median and, in brackets, the lowest and highest sample: "12.3 ms (11.0 ms to 15.2 ms)".
 std::string MsSpread(const std::vector<double>& samples);
 std::string BytesSpread(const std::vector<double>& samples);
+
+// The Markdown table on standard output; 1 when a figure failed or missed its bound.
+int PrintTable(const std::vector<Figure>& figures);
 
 }  // namespace bench

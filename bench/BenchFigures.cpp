@@ -1,6 +1,4 @@
-#include "LinuxFigures.h"
-
-#include <time.h>
+#include "BenchFigures.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +6,7 @@
 namespace bench {
 
 namespace {
+
 std::string selected;
 
 std::string Format(const char* format, double value) {
@@ -21,18 +20,13 @@ std::string Spread(const std::vector<double>& samples, std::string (*write)(doub
   const auto [low, high] = std::minmax_element(samples.begin(), samples.end());
   return write(Median(samples)) + " (" + write(*low) + " to " + write(*high) + ")";
 }
+
 }  // namespace
 
 void SelectGroups(const std::string& commaList) { selected = "," + commaList + ","; }
 
 bool Wanted(const char* group) {
   return selected.empty() || selected.find("," + std::string(group) + ",") != std::string::npos;
-}
-
-double NowMs() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 double Median(std::vector<double> values) {
@@ -58,5 +52,16 @@ std::string Times(double ratio) { return Format("%.2f x", ratio); }
 std::string Percent(double ratio) { return Format("%.2f %%", ratio * 100); }
 std::string MsSpread(const std::vector<double>& samples) { return Spread(samples, Ms); }
 std::string BytesSpread(const std::vector<double>& samples) { return Spread(samples, Bytes); }
+
+int PrintTable(const std::vector<Figure>& figures) {
+  std::printf("| Figure | Lumivo | Floor (same run) | Ratio | Bound |\n|---|---|---|---|---|\n");
+  bool failed = false;
+  for (const Figure& f : figures) {
+    std::printf("| %s | %s | %s | %s | %s |\n", f.what.c_str(), f.lumivo.c_str(), f.floor.c_str(), f.ratio.c_str(),
+                f.bound.c_str());
+    failed = failed || f.failed;
+  }
+  return failed ? 1 : 0;
+}
 
 }  // namespace bench
