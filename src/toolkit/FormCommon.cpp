@@ -29,6 +29,22 @@ void Form::OnCloseRequest() {
   }
 }
 
+void Form::SetClientBounds(int left, int top, int width, int height) {
+  if (!hwnd_) {
+    initial_left_ = left;
+    initial_top_ = top;
+    initial_client_width_ = width;
+    initial_client_height_ = height;
+    return;
+  }
+  MoveForClient(left, top, width, height, true);
+}
+
+void Form::SetLeft(int left) { SetOuterBounds(left, Top(), Width(), Height()); }
+void Form::SetTop(int top) { SetOuterBounds(Left(), top, Width(), Height()); }
+void Form::SetWidth(int width) { SetOuterBounds(Left(), Top(), width, Height()); }
+void Form::SetHeight(int height) { SetOuterBounds(Left(), Top(), Width(), height); }
+
 void Form::ClearHandlers() {
   OnCreate = nullptr;
   OnDestroy = nullptr;

@@ -30,7 +30,6 @@ std::vector<GtkWidget*>& LiveWindows() {
   return windows;
 }
 
-
 }  // namespace
 
 void FillWithColor(cairo_t* cr, Color color) {
@@ -339,17 +338,6 @@ void Form::SetClientHeight(int height) { SetClientSize(ClientWidth(), height); }
 
 void Form::SetClientSize(int width, int height) { SetClientBounds(Left(), Top(), width, height); }
 
-void Form::SetClientBounds(int left, int top, int width, int height) {
-  if (!hwnd_) {
-    initial_left_ = left;
-    initial_top_ = top;
-    initial_client_width_ = width;
-    initial_client_height_ = height;
-    return;
-  }
-  MoveForClient(left, top, width, height, true);
-}
-
 void Form::MoveForClient(int left, int top, int width, int height, bool move) {
   if (move && (left != parts_->left || top != parts_->top)) {
     parts_->left = left;
@@ -381,11 +369,6 @@ int Form::Left() const { return hwnd_ ? parts_->left : initial_left_; }
 int Form::Top() const { return hwnd_ ? parts_->top : initial_top_; }
 int Form::Width() const { return hwnd_ ? parts_->width : initial_width_; }
 int Form::Height() const { return hwnd_ ? parts_->height : initial_height_; }
-
-void Form::SetLeft(int left) { SetOuterBounds(left, Top(), Width(), Height()); }
-void Form::SetTop(int top) { SetOuterBounds(Left(), top, Width(), Height()); }
-void Form::SetWidth(int width) { SetOuterBounds(Left(), Top(), width, Height()); }
-void Form::SetHeight(int height) { SetOuterBounds(Left(), Top(), Width(), height); }
 
 void Form::SetOuterBounds(int left, int top, int width, int height) {
   if (!hwnd_) {

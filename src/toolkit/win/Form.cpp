@@ -225,17 +225,6 @@ void Form::SetClientSize(int width, int height) {
   MoveForClient(0, 0, width, height, false);
 }
 
-void Form::SetClientBounds(int left, int top, int width, int height) {
-  if (!hwnd_) {
-    initial_left_ = left;
-    initial_top_ = top;
-    initial_client_width_ = width;
-    initial_client_height_ = height;
-    return;
-  }
-  MoveForClient(left, top, width, height, true);
-}
-
 void Form::MoveForClient(int left, int top, int width, int height, bool move) {
   const RECT client = ClientArea(hwnd_);
   const RECT outer = OuterRect(hwnd_);
@@ -296,11 +285,6 @@ bool Form::PointerPosition(int& x, int& y) const {
 
 bool Form::Maximized() const { return hwnd_ && IsZoomed(hwnd_); }
 bool Form::Minimized() const { return hwnd_ && IsIconic(hwnd_); }
-
-void Form::SetLeft(int left) { SetOuterBounds(left, Top(), Width(), Height()); }
-void Form::SetTop(int top) { SetOuterBounds(Left(), top, Width(), Height()); }
-void Form::SetWidth(int width) { SetOuterBounds(Left(), Top(), width, Height()); }
-void Form::SetHeight(int height) { SetOuterBounds(Left(), Top(), Width(), height); }
 
 void Form::SetOuterBounds(int left, int top, int width, int height) {
   if (!hwnd_) {
