@@ -13,13 +13,13 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target lumivo
 lumivo="$build/src/app/lumivo"
 
+# Without a file, our red-and-blue clip: real video from the first run.
+[[ -n "$file" ]] || file="$root/tests/fixtures/media/flv1_red_blue_640x480.flv"
 if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
-  if [[ -n "$file" ]]; then exec "$lumivo" "$file"; fi
-  exec "$lumivo"
+  exec "$lumivo" "$file"
 fi
 
-# No display: our red-and-blue clip, or the caller's file, inside Xvfb.
-[[ -n "$file" ]] || file="$root/tests/fixtures/media/flv1_red_blue_640x480.flv"
+# No display: inside Xvfb, with a screenshot.
 shots="$root/build/screenshots"
 mkdir -p "$shots"
 export LUMIVO_EXE="$lumivo" LUMIVO_FILE="$file" LUMIVO_SHOT="$shots/lumivo-native.png"

@@ -4,10 +4,10 @@
 # Usage: scripts/run.sh [FILE]                 native Lumivo (GTK 3) with Debian's mplayer
 #        scripts/run.sh --windows [--standin]  the Windows build under Wine
 #
-# Native (the default on Linux): with a display it plays FILE, or opens
-# empty, and runs until you close it. Without one it plays FILE, or a small
-# clip of ours, inside Xvfb, saves a screenshot of the video in Lumivo's
-# window to build/screenshots/lumivo-native.png, closes it and exits.
+# Native (the default on Linux): it plays FILE, or a small clip of ours.
+# With a display it runs until you close it. Without one it plays inside
+# Xvfb, saves a screenshot of the video in Lumivo's window to
+# build/screenshots/lumivo-native.png, closes it and exits.
 #
 # --windows: Lumivo for 64-bit Windows under Wine. With a display it runs
 #   until you close it; without one it starts inside Xvfb, saves a
