@@ -90,8 +90,12 @@ class BlockLines {
         open = false;
         ++pos;
         if (c == L'\r') {
-          if (pos < stop && Decode(block[pos]) == L'\n') ++pos;
-          crEnded = pos == stop;
+          // A CR whose LF is already taken ends no block in the middle of a break.
+          if (pos < stop && Decode(block[pos]) == L'\n') {
+            ++pos;
+          } else {
+            crEnded = pos == stop;
+          }
         }
       }
     }

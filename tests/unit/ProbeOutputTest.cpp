@@ -145,6 +145,9 @@ TEST(ProbeOutputLines, BlockBordersChangeNoLine) {
       "line one\nline two\n\n\nlast  ",
       std::string("a\r\n\0\nb c", 8),
       "\xE9t\xE9\r\n \t\r\n",
+      // A whole CR LF at a block's end (a block holds at least 15 bytes),
+      // then an LF: an empty line between.
+      "ID_VIDEO=6400\r\n\nID_B=2\r\n\r\n\nc",
   };
   for (const std::string& text : texts) {
     for (size_t blockBytes : {size_t{1}, size_t{2}, size_t{3}, size_t{5}}) {
