@@ -16,8 +16,10 @@ CheckedGTest.cmake). With --skip-fails a skipped case fails the run instead,
 for tests that must never skip. The program's output is passed through with
 gtest's skip marker "[  SKIPPED ]" written "[  skipped ]": ctest's GoogleTest
 module calls a run skipped on that marker even when the run failed, so only
-the exit code may say skipped. A listing (--gtest_list_tests, as test
-discovery runs it) is run untouched.
+the exit code may say skipped. A program that ends with an error before
+printing a line of gtest's is run once more, and said so: Wine now and then
+fails to start a program at all, and then no case has run. A listing
+(--gtest_list_tests, as test discovery runs it) is run untouched.
 """
 
 import os
@@ -35,6 +37,8 @@ ENDED = re.compile(r'\[==========\] (\d+) tests? from \d+ test suites? ran\.')
 # exits, after the report, is now and then 0.
 CRASHED = re.compile(r'^wine: Unhandled ')
 COLOUR = re.compile(r'\x1b\[[0-9;]*m')
+# gtest's first words: a program that printed none of them never got to run a case.
+GTEST_STARTED = re.compile(r'^(Note: Google Test filter|\[==========\])')
 # Automake's skip code; ctest is told it means skipped.
 SKIP_CODE = 77
 
@@ -140,6 +144,10 @@ def main(argv):
     if '--gtest_list_tests' in argv:
         os.execvp(argv[0], argv)
     lines, exit_code = run(argv)
+    if exit_code != 0 and not any(GTEST_STARTED.match(COLOUR.sub('', line)) for line in lines):
+        print(f'run_gtest_case: the program ended with {exit_code} before gtest began; running it once more',
+              flush=True)
+        lines, exit_code = run(argv)
     found, skipped = verdict(lines, exit_code, exact_case(argv))
     if skip_fails:
         found += [f'{name} skipped; this test must run' for name in skipped]

@@ -12,8 +12,8 @@ PROBE = None
 SKIP_CODE = 77  # CheckedGTest.cmake gives ctest this as SKIP_RETURN_CODE
 
 
-def launch(end, *args, options=()):
-    env = dict(os.environ, LUMIVO_PROBE_END=end)
+def launch(end, *args, options=(), env=None):
+    env = dict(env or os.environ, LUMIVO_PROBE_END=end)
     done = subprocess.run([sys.executable, LAUNCHER, *options, PROBE, *args], env=env, capture_output=True,
                           text=True, timeout=120)
     return done.returncode, done.stdout
@@ -49,6 +49,24 @@ class Verdicts(unittest.TestCase):
                 self.assertEqual(kinds, {says.split(':')[0]} if says else set(), out)
                 if says:
                     self.assertIn(f'run_gtest_case: {says}', out)
+
+    def test_a_program_that_never_started_runs_once_more(self):
+        mark = os.path.join(os.environ.get('TMPDIR', '/tmp'), f'lumivo-probe-mark-{os.getpid()}')
+        if os.path.exists(mark):
+            os.remove(mark)
+        try:
+            env = dict(os.environ, LUMIVO_PROBE_MARK=mark)
+            code, said = launch('no-start-once', '--gtest_filter=Probe.Case', env=env)
+            self.assertEqual(code, 0, said)
+            self.assertIn('running it once more', said)
+        finally:
+            if os.path.exists(mark):
+                os.remove(mark)
+        # Once more only: a program that never starts fails.
+        code, said = launch('no-start', '--gtest_filter=Probe.Case')
+        self.assertEqual(code, 1, said)
+        self.assertEqual(said.count('running it once more'), 1, said)
+        self.assertIn('FAILED: no test case ran', said)
 
     def test_crash_after_a_full_report_fails_though_the_report_says_passed(self):
         code, out = launch('crash-after-report', '--gtest_filter=Probe.Case')
