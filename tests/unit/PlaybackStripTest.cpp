@@ -84,22 +84,24 @@ TEST(PlaybackStripDpi, ScalesToNearest) {
 
 std::vector<StripBox> Boxes(const StripLayout& l) { return {l.play, l.seek, l.time, l.mute, l.volume}; }
 
-// Left to right, a gap apart, within the strip's height and vertically centred.
-void ExpectInOrder(const StripLayout& layout, int dpi) {
+// Left to right, a gap apart, within the strip's height and vertically
+// centred; while the seek bar has any width, the last ends a margin short of
+// the strip's right edge.
+void ExpectInOrder(const StripLayout& layout, int dpi, int width) {
   const int margin = ScaleForDpi(4, dpi);
   int left = margin;
   for (const StripBox& box : Boxes(layout)) {
     EXPECT_EQ(box.left, left);
-    EXPECT_GE(box.width, 0);
     EXPECT_EQ(box.top, margin);
     EXPECT_EQ(box.top + box.height + margin, StripHeight(dpi));
     left = box.left + box.width + margin;
   }
+  if (layout.seek.width > 0) EXPECT_EQ(left, width);
 }
 
 TEST(PlaybackStripLayout, ControlsAtTheirWidthsSeekTakesTheRest) {
   const StripLayout at96 = LayOutStrip(800, 96, 70);
-  ExpectInOrder(at96, 96);
+  ExpectInOrder(at96, 96, 800);
   EXPECT_EQ(at96.play.width, 72);
   EXPECT_EQ(at96.time.width, 82);
   EXPECT_EQ(at96.mute.width, 60);
@@ -110,7 +112,7 @@ TEST(PlaybackStripLayout, ControlsAtTheirWidthsSeekTakesTheRest) {
 
   // At 144 dpi everything is half as large again, the measured text included.
   const StripLayout at144 = LayOutStrip(1200, 144, 105);
-  ExpectInOrder(at144, 144);
+  ExpectInOrder(at144, 144, 1200);
   const std::vector<StripBox> small = Boxes(at96), large = Boxes(at144);
   for (size_t i = 0; i < small.size(); ++i) {
     SCOPED_TRACE(i);
@@ -127,7 +129,7 @@ TEST(PlaybackStripLayout, NarrowStripShrinksOnlyTheSeekBar) {
   for (int width : {fixed + 1, fixed, fixed - 1, 100, 0, -50}) {
     SCOPED_TRACE(width);
     const StripLayout layout = LayOutStrip(width, 96, 70);
-    ExpectInOrder(layout, 96);
+    ExpectInOrder(layout, 96, width);
     EXPECT_EQ(layout.seek.width, width > fixed ? width - fixed : 0);
     EXPECT_EQ(layout.play.width, wide.play.width);
     EXPECT_EQ(layout.time.width, wide.time.width);

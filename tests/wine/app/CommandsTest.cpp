@@ -26,6 +26,23 @@ void Append(std::vector<std::string>& to, const std::vector<std::string>& more) 
   to.insert(to.end(), more.begin(), more.end());
 }
 
+// True once a message posted now has come through this thread's queue:
+// whatever was posted to it before has been handled by then.
+bool PostedEarlierHandled() {
+  static bool arrived;
+  arrived = false;
+  const HWND marker = CreateWindowExW(0, L"STATIC", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  if (marker == nullptr) return false;
+  SetWindowLongPtrW(marker, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+                      if (m == WM_APP) arrived = true;
+                      return DefWindowProcW(w, m, wp, lp);
+                    }));
+  PostMessageW(marker, WM_APP, 0, 0);
+  const bool handled = PumpUntil([] { return arrived; }, 30000);
+  DestroyWindow(marker);
+  return handled;
+}
+
 class CommandsTest : public PlayFormTest {
  protected:
   void SetUp() override {
@@ -142,7 +159,8 @@ TEST_F(CommandsTest, IdleCommandsDoNothingButPlayOpens) {
   Form().ForwardMenuItem.Click();
   Form().BackwardMenuItem.Click();
   ClickPicture();
-  winetest::PumpMessages(300);
+  // Anything they left to happen later has happened once this comes through.
+  ASSERT_TRUE(PostedEarlierHandled());
   EXPECT_TRUE(quiet.Boxes().empty());
   EXPECT_EQ(Form().PauseMenuItem.Caption(), L"Play");
   EXPECT_FALSE(PlayerProcess);

@@ -13,6 +13,7 @@
 #include "FaultSupport.h"
 #include "KeyForward.h"
 #include "PlayFormFixture.h"
+#include "PlayerState.h"
 #include "ProbeRun.h"
 #include "StandInSupport.h"
 
@@ -119,6 +120,18 @@ void ThePlayerGotTheWholeName(Run& run) {
   VideoAreaIs640By480(run);
 }
 
+// True once the player has answered a question Lumivo asked after this
+// call, twice over: the second round goes only once the first answer is in,
+// so whatever went to the player's window before the call has been through
+// its message loop by then, and Lumivo's timer has run on past it.
+bool PlayerAnsweredLaterQuestions() {
+  for (int round = 0; round < 2; ++round) {
+    const uint32_t later = PlayerSlaveChannel.Report().answers + PlayerSlaveChannel.Unanswered() + 1;
+    if (!PumpUntil([&] { return PlayerSlaveChannel.Report().answers >= later; }, 30000)) return false;
+  }
+  return true;
+}
+
 // Play/Pause, Forward, Backward and a click: no box, nothing delivered.
 void CommandsShowNothing(Run& run, size_t keysBefore) {
   DialogCatcher quiet;
@@ -129,7 +142,7 @@ void CommandsShowNothing(Run& run, size_t keysBefore) {
   const HWND picture = run.form.VideoArea.Handle();
   SendMessageW(picture, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 50));
   SendMessageW(picture, WM_LBUTTONUP, 0, MAKELPARAM(50, 50));
-  winetest::PumpMessages(200);
+  ASSERT_TRUE(PlayerAnsweredLaterQuestions()) << "the player answered nothing after the commands";
   EXPECT_TRUE(quiet.Boxes().empty());
   EXPECT_EQ(KeyLines(run.log).size(), keysBefore);
   // The window still plays the file as far as the user can tell.
@@ -295,8 +308,14 @@ void StopTwice(Run& run) {
     EXPECT_EQ(run.form.PauseMenuItem.Caption(), L"Play");
     EXPECT_TRUE(WaitNoOwnPlayers());
   }
-  winetest::PumpMessages(100);
-  EXPECT_TRUE(quiet.Boxes().empty());
+  // The stops' aftermath has had its turn once the next player has answered
+  // a question: Lumivo's timer hears that only in ticks after them.
+  const std::wstring next = Script(run, L"next.flv", {kSizes});
+  TPlayFormTestAccess::Open(run.form, next);
+  ASSERT_TRUE(PlayerProcess);
+  EXPECT_TRUE(PlayerAnsweredLaterQuestions()) << "the next player answered nothing";
+  EXPECT_TRUE(quiet.Boxes().empty()) << Narrow(quiet.Boxes().empty() ? L"" : quiet.Boxes()[0].text);
+  EXPECT_EQ(CaptionOf(run.hwnd), L"Lumivo - " + next);
 }
 
 void ExitWhilePlaying(Run& run) {
