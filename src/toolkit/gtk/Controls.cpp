@@ -87,9 +87,15 @@ struct ControlProc {
     return FALSE;
   }
 
+  // GTK hands a child's unhandled press on to its parents: a click on a
+  // control inside a panel is the control's, never the panel's too.
+  static bool OnOwnWindow(GtkWidget* layout, GdkEventButton* event) {
+    return event->window == gtk_layout_get_bin_window(GTK_LAYOUT(layout));
+  }
+
   static gboolean PanelPress(GtkWidget* widget, GdkEventButton* event, gpointer) {
     auto* panel = static_cast<Panel*>(Of(widget));
-    if (!panel || event->button != 1) return FALSE;
+    if (!panel || event->button != 1 || !OnOwnWindow(widget, event)) return FALSE;
     // A double click's second press comes twice; it is not a click of its own.
     if (event->type == GDK_BUTTON_PRESS) panel->pressed_ = true;
     if (event->type == GDK_2BUTTON_PRESS) panel->pressed_ = false;
@@ -98,7 +104,7 @@ struct ControlProc {
 
   static gboolean PanelRelease(GtkWidget* widget, GdkEventButton* event, gpointer) {
     auto* panel = static_cast<Panel*>(Of(widget));
-    if (!panel || event->button != 1) return FALSE;
+    if (!panel || event->button != 1 || !OnOwnWindow(widget, event)) return FALSE;
     const bool click = panel->pressed_;
     panel->pressed_ = false;
     const int width = gtk_widget_get_allocated_width(widget);
