@@ -7,6 +7,7 @@
 #include "FileNameBytes.h"
 #include "Form.h"
 #include "FormParts.h"
+#include "X11.h"
 
 namespace tk {
 
@@ -81,7 +82,8 @@ struct ControlProc {
 
   static gboolean PanelDraw(GtkWidget* widget, cairo_t* cr, gpointer) {
     auto* panel = static_cast<Panel*>(Of(widget));
-    if (!panel) return FALSE;
+    // Lent to the player: its picture stays.
+    if (!panel || WidgetIsLent(widget)) return FALSE;
     Form* form = FormOfWidget(widget);
     FillWithColor(cr, panel->parent_color_ && form ? form->GetColor() : panel->color_);
     return FALSE;
