@@ -7,6 +7,7 @@
 #include "PlayForms.h"
 #include "PlayerAnswers.h"
 #include "PlayerLaunch.h"
+#include "PlayerPicture.h"
 #include "PlayerState.h"
 
 namespace lumivo {
@@ -32,6 +33,10 @@ void TPlayForm::PlayerTimerTimer(tk::Object*) {
     return;
   }
   DeliverWaitingKeys();
+  if (FTicksToRedraw > 0) {
+    --FTicksToRedraw;
+    if (FTicksToRedraw == 0 || FTicksToRedraw == kTicksToRedraw - kTicksToFirstRedraw) RedrawPlayerPicture();
+  }
   ShowPlayerState();
   if (--FTicksToAsk <= 0) {
     AskPlayerState();

@@ -67,6 +67,9 @@ void TPlayForm::LayOutStrip() {
   const bool fullScreen = FullScreen(*this);
   const int videoHeight = height - StripSpace() > 0 ? height - StripSpace() : 0;
   VideoArea.SetBounds(0, 0, width, videoHeight);
+  // Once the area has its new size on screen, and the player has seen it,
+  // the player draws its picture again: paused, it would not.
+  if (PlayerProcess) PostAfterPaint([this] { FTicksToRedraw = kTicksToRedraw; });
   Strip.SetBounds(0, height - FStripHeight, width, FStripHeight);
   Strip.SetVisible(!fullScreen || FStripReveal.Shown());
   // Over the video in full screen.

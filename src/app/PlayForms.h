@@ -21,6 +21,10 @@ inline constexpr uint32_t kPlayerTickMs = 125;
 // Ticks between two rounds of questions about its state (4 a second: the
 // timer keeps its beat, it does not drift).
 inline constexpr int kTicksBetweenAsks = 2;
+// Ticks from the video area's new size on screen to the player's redraws:
+// one soon, one later for a busy player that had not yet seen the size.
+inline constexpr int kTicksToRedraw = 8;
+inline constexpr int kTicksToFirstRedraw = 2;
 // How often full screen looks for the pointer at the bottom edge.
 inline constexpr uint32_t kStripTickMs = 100;
 
@@ -152,6 +156,9 @@ class TPlayForm : public tk::Form {
   bool FAskSound = false;
   // The player's answers already shown.
   uint32_t FAnswersShown = 0;
+  // Timer ticks until the player draws its picture again for the video
+  // area's new size; 0 when none is due.
+  int FTicksToRedraw = 0;
 };
 
 // The main window, once the application has made it.

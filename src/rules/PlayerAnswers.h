@@ -61,6 +61,11 @@ inline constexpr char kAskMute[] = "pausing_keep_force get_property mute\n";
 std::string SeekCommand(double seconds);
 std::string VolumeCommand(int volume);  // 0..100, clamped
 std::string MuteCommand(bool on);
+// Draws the frame shown again, paused or not: setting the pan-and-scan
+// (to its default, no crop) makes the video output fit the picture to the
+// window's present size and draw it from the frame it holds. A seek or a
+// frame step would show another frame.
+inline constexpr char kRedrawPicture[] = "pausing_keep_force set_property panscan 0";
 
 template <typename OnLine>
 void PlayerLineSplitter::Feed(const char* data, size_t size, OnLine&& onLine) {

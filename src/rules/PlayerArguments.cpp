@@ -57,10 +57,14 @@ std::vector<std::string> PlayArguments(const std::string& player, uint64_t windo
   // No -autosync: with the null output it runs the clock fast.
   // -quiet, as -really-quiet drops the slave answers too.
   // Keys reach the player only as slave commands, never through bindings.
+  // The mouse is ours (a click on the video is Play/Pause), and so is the
+  // display of position and volume: the player's own bars would stay over
+  // a paused picture.
   return Arguments(player,
                    {"-wid", id.c_str(), "-vo", "xv,gl,x11", "-ao", "pulse,alsa,null", "-framedrop",
                     "-vf", "screenshot", "-slave", "-quiet", "-identify", "-input",
-                    "nodefault-bindings:conf=/dev/null", "-noconsolecontrols", "-nolirc"},
+                    "nodefault-bindings:conf=/dev/null", "-noconsolecontrols", "-nolirc",
+                    "-nomouseinput", "-osdlevel", "0"},
                    mediaPath);
 }
 

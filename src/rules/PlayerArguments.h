@@ -14,7 +14,7 @@ std::vector<std::string> ProbeArguments(const std::string& player, const std::st
 // player -noconfig all -wid <windowId> -vo xv,gl,x11 -ao pulse,alsa,null
 //        -framedrop -vf screenshot -slave -quiet -identify
 //        -input nodefault-bindings:conf=/dev/null -noconsolecontrols -nolirc
-//        -- <media>
+//        -nomouseinput -osdlevel 0 -- <media>
 // The id is written in unsigned decimal. A media path that does not start
 // with '/' gets "./" in front, so that it can never read as an option or a
 // stream URL.

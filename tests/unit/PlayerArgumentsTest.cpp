@@ -25,7 +25,8 @@ TEST(PlayerArguments, PlayWordsAreExact) {
             (Words{kPlayer, "-noconfig", "all", "-wid", "2097158", "-vo", "xv,gl,x11", "-ao",
                    "pulse,alsa,null", "-framedrop", "-vf", "screenshot", "-slave", "-quiet",
                    "-identify", "-input", "nodefault-bindings:conf=/dev/null",
-                   "-noconsolecontrols", "-nolirc", "--", "/proc/self/fd/7"}));
+                   "-noconsolecontrols", "-nolirc", "-nomouseinput", "-osdlevel", "0", "--",
+                   "/proc/self/fd/7"}));
 }
 
 TEST(PlayerArguments, WindowIdInUnsignedDecimal) {

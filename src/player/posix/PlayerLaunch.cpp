@@ -47,6 +47,9 @@ void EndPlayer() {
   if (PlayerProcess && !PlayerProcess.Ended()) EndChild(PlayerProcess.Get());
   PlayerProcess.Close();
   PlayerSlaveChannel.Close();
+  // The window shows its own colour again.
+  tk::ReclaimXWindow(PlayerHostWindow);
+  PlayerHostWindow = nullptr;
   DropWaitingKeys();
 }
 

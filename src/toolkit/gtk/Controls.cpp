@@ -7,6 +7,7 @@
 #include "FileNameBytes.h"
 #include "Form.h"
 #include "FormParts.h"
+#include "X11.h"
 
 namespace tk {
 
@@ -81,15 +82,22 @@ struct ControlProc {
 
   static gboolean PanelDraw(GtkWidget* widget, cairo_t* cr, gpointer) {
     auto* panel = static_cast<Panel*>(Of(widget));
-    if (!panel) return FALSE;
+    // Lent to the player: its picture stays.
+    if (!panel || WidgetIsLent(widget)) return FALSE;
     Form* form = FormOfWidget(widget);
     FillWithColor(cr, panel->parent_color_ && form ? form->GetColor() : panel->color_);
     return FALSE;
   }
 
+  // GTK hands a child's unhandled press on to its parents: a click on a
+  // control inside a panel is the control's, never the panel's too.
+  static bool OnOwnWindow(GtkWidget* layout, GdkEventButton* event) {
+    return event->window == gtk_layout_get_bin_window(GTK_LAYOUT(layout));
+  }
+
   static gboolean PanelPress(GtkWidget* widget, GdkEventButton* event, gpointer) {
     auto* panel = static_cast<Panel*>(Of(widget));
-    if (!panel || event->button != 1) return FALSE;
+    if (!panel || event->button != 1 || !OnOwnWindow(widget, event)) return FALSE;
     // A double click's second press comes twice; it is not a click of its own.
     if (event->type == GDK_BUTTON_PRESS) panel->pressed_ = true;
     if (event->type == GDK_2BUTTON_PRESS) panel->pressed_ = false;
@@ -98,7 +106,7 @@ struct ControlProc {
 
   static gboolean PanelRelease(GtkWidget* widget, GdkEventButton* event, gpointer) {
     auto* panel = static_cast<Panel*>(Of(widget));
-    if (!panel || event->button != 1) return FALSE;
+    if (!panel || event->button != 1 || !OnOwnWindow(widget, event)) return FALSE;
     const bool click = panel->pressed_;
     panel->pressed_ = false;
     const int width = gtk_widget_get_allocated_width(widget);

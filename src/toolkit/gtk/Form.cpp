@@ -125,9 +125,11 @@ struct FormWindowProc {
     return FALSE;
   }
 
-  static gboolean ClientPress(GtkWidget*, GdkEventButton* event, gpointer data) {
+  // A press on a control or panel inside the client area that GTK hands on
+  // to us is that child's, not a click on the window.
+  static gboolean ClientPress(GtkWidget* widget, GdkEventButton* event, gpointer data) {
     Form::Parts& parts = *Of(data)->parts_;
-    if (event->button != 1) return FALSE;
+    if (event->button != 1 || event->window != gtk_layout_get_bin_window(GTK_LAYOUT(widget))) return FALSE;
     if (event->type == GDK_2BUTTON_PRESS) parts.doublePress = true;
     if (event->type == GDK_BUTTON_PRESS) parts.pressed = true;
     return FALSE;
@@ -136,7 +138,7 @@ struct FormWindowProc {
   static gboolean ClientRelease(GtkWidget* widget, GdkEventButton* event, gpointer data) {
     Form* form = Of(data);
     Form::Parts& parts = *form->parts_;
-    if (event->button != 1) return FALSE;
+    if (event->button != 1 || event->window != gtk_layout_get_bin_window(GTK_LAYOUT(widget))) return FALSE;
     const bool click = parts.pressed && !parts.doublePress;
     parts.pressed = false;
     parts.doublePress = false;

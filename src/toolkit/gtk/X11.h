@@ -9,4 +9,8 @@ namespace tk {
 // covers the screen by its size alone.
 bool ManagerHasFullScreen(GtkWidget* window);
 
+// Lent: another process draws into the widget's window (XWindowOf), and
+// the widget paints nothing there until ReclaimXWindow.
+bool WidgetIsLent(GtkWidget* widget);
+
 }  // namespace tk

@@ -80,6 +80,12 @@ bool TypeKey(const std::string& keysym) {
   return system(command.c_str()) == 0;
 }
 
+bool ClickAt(int x, int y, int clicks) {
+  const std::string command = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
+                              " click --repeat " + std::to_string(clicks) + " --delay 80 1";
+  return system(command.c_str()) == 0;
+}
+
 std::vector<int> ChildrenNamed(const std::string& name) {
   std::vector<int> found;
   const int self = getpid();

@@ -68,6 +68,11 @@ class MessageCatcher {
 // extension types it into the focused window (xdotool).
 bool TypeKey(const std::string& keysym);
 
+// The pointer moved to x, y on the screen and the left button clicked
+// there `clicks` times in a row (2: a double click), through the X server's
+// test extension (xdotool).
+bool ClickAt(int x, int y, int clicks = 1);
+
 // Processes whose parent is this process, by name ("mplayer"); zombies included.
 std::vector<int> ChildrenNamed(const std::string& name);
 

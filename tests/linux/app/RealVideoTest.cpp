@@ -103,12 +103,28 @@ TEST_F(RealVideoTest, StopLeavesNoPlayer) {
 }
 
 TEST_F(RealVideoTest, TheClipsEndStopsAndPPlaysItAgain) {
-  // 20 s of red and blue, most of it skipped.
+  // 20 s of red and blue, half of it skipped.
   TPlayFormTestAccess::Open(Form(), gtktest::Media("flv1_red_blue_640x480.flv"));
   ASSERT_TRUE(PlayerProcess);
+  ASSERT_TRUE(PumpUntil([&] { return Report().positionKnown; }));
+  const double start = Report().position;
+  ASSERT_LT(start, 8) << "too late for a skip of ten seconds";
   Form().ForwardMenuItem.Click();
   Form().ForwardMenuItem.Click();
-  ASSERT_TRUE(PumpUntil([] { return !PlayerProcess; })) << "the clip never ended";
+  // Each position the player tells, until it ends: the skip shows as a
+  // jump of ten seconds. (Its keyframes lie ten seconds apart: the second
+  // Forward finds no later one, and the last ten seconds play.)
+  double last = start;
+  double jump = 0;
+  ASSERT_TRUE(PumpUntil([&] {
+    if (!PlayerProcess) return true;
+    if (Report().positionKnown && Report().position != last) {
+      if (Report().position - last > jump) jump = Report().position - last;
+      last = Report().position;
+    }
+    return false;
+  })) << "the clip never ended";
+  EXPECT_GE(jump, 8) << "no Forward reached the player (from " << start << " s to " << last << " s)";
   EXPECT_TRUE(gtktest::ChildrenNamed("mplayer").empty());
   EXPECT_EQ(Form().CurrentFile(), L"");
   Form().PauseMenuItem.Click();

@@ -39,9 +39,13 @@ if [[ "$seen" == FAIL* ]]; then
   echo "FAIL: no red beside blue in the window ($WIDTH x $HEIGHT at $X,$Y): ${seen#FAIL }" >&2
   exit 1
 fi
-player=$(pgrep -P "$pid" -x mplayer)
+# The picture came from Lumivo's own player: there must be one to leave behind.
+player=$(pgrep -P "$pid" -x mplayer | head -n 1)
+[[ -n "$player" ]] || { echo "FAIL: the clip showed, but Lumivo has no mplayer running" >&2; exit 1; }
 kill -TERM "$pid"
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2>/dev/null; then echo "FAIL: Lumivo did not close on SIGTERM" >&2; exit 1; fi
-if [[ -n "$player" ]] && kill -0 "$player" 2>/dev/null; then echo "FAIL: player $player left running" >&2; exit 1; fi
+# Gone, not even a zombie waiting for a parent that no longer reaps it.
+state=$(ps -o stat= -p "$player" 2>/dev/null)
+if [[ -n "$state" ]]; then echo "FAIL: player $player left running (state $state)" >&2; exit 1; fi
 echo "PASS: red beside blue ($seen), closed cleanly"

@@ -13,8 +13,10 @@
 #include "ChildProcess.h"
 #include "NativeTypes.h"
 
-// The toolkit's one call the player layer makes: the window it draws into.
+// The toolkit's calls the player layer makes: the window it draws into,
+// and given back.
 uint64_t tk::XWindowOf(NativeWindow) { return lumivo::test::kTestWindowId; }
+void tk::ReclaimXWindow(NativeWindow) {}
 
 namespace lumivo::test {
 
