@@ -47,7 +47,7 @@ std::vector<std::string> ProbeArguments(const std::string& player, const std::st
 }
 
 std::vector<std::string> PlayArguments(const std::string& player, uint64_t windowId,
-                                       const std::string& mediaPath) {
+                                       const std::string& mediaPath, int volume) {
   const std::string id = Decimal(windowId);
   // xv where the X server has it, else gl, which scales in software (Xvfb);
   // x11 last, unscaled. No trailing comma: the drivers after these draw
@@ -57,11 +57,15 @@ std::vector<std::string> PlayArguments(const std::string& player, uint64_t windo
   // No -autosync: with the null output it runs the clock fast.
   // -quiet, as -really-quiet drops the slave answers too.
   // Keys reach the player only as slave commands, never through bindings.
-  return Arguments(player,
-                   {"-wid", id.c_str(), "-vo", "xv,gl,x11", "-ao", "pulse,alsa,null", "-framedrop",
-                    "-vf", "screenshot", "-slave", "-quiet", "-identify", "-input",
-                    "nodefault-bindings:conf=/dev/null", "-noconsolecontrols", "-nolirc"},
-                   mediaPath);
+  std::vector<std::string> words =
+      Arguments(player,
+                {"-wid", id.c_str(), "-vo", "xv,gl,x11", "-ao", "pulse,alsa,null", "-framedrop",
+                 "-vf", "screenshot", "-slave", "-quiet", "-identify", "-input",
+                 "nodefault-bindings:conf=/dev/null", "-noconsolecontrols", "-nolirc"},
+                mediaPath);
+  // The user's volume from the first frame on; before "--" and the media.
+  if (volume >= 0) words.insert(words.end() - 2, {"-volume", Decimal(volume > 100 ? 100 : volume)});
+  return words;
 }
 
 }  // namespace lumivo
