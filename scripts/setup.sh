@@ -19,6 +19,8 @@ packages=(
   libgtk-3-dev mplayer desktop-file-utils appstream lintian dpkg-dev shared-mime-info
   # a window manager for the full-screen test
   openbox
+  # a session bus, as a desktop has, for the open dialog's settings (dconf)
+  dbus-daemon dconf-gsettings-backend
 )
 
 for arg in "$@"; do

@@ -51,8 +51,14 @@ void TPlayForm::OpenMediaFile(const std::wstring& fileName) {
   const ScopedFlag opening(FOpening);
   // Looked at before anything stops: a name that leads nowhere leaves the
   // playback as it is.
-  if (!IsExistingFile(fileName)) {
+  const MediaFileKind kind = KindOfMediaFile(fileName);
+  if (kind == MediaFileKind::kMissing) {
     tk::ShowMessageBox(Handle(), L"Cannot find " + fileName + L".", L"Error", tk::MessageIcon::Error);
+    return;
+  }
+  // A folder, a FIFO or a device is there, but holds no video.
+  if (kind == MediaFileKind::kOther) {
+    tk::ShowMessageBox(Handle(), L"Cannot open this file.", L"Error", tk::MessageIcon::Error);
     return;
   }
   StopPlayback();
@@ -81,11 +87,15 @@ void TPlayForm::OpenMediaFile(const std::wstring& fileName) {
   request.host = VideoArea.Handle();
   request.colorKey = tk::ColorToRGB(GetColor());
   request.fileName = fileName;
+  request.volume = FSound.StartVolume();
   if (!StartPlayer(request)) {
     const std::wstring text = std::wstring(L"Cannot run ") + PlayerProgramName() + L".";
     tk::ShowMessageBox(Handle(), text, L"Error", tk::MessageIcon::Error);
     return;
   }
+  // A muted start: its first commands, before the first round of questions.
+  const std::string commands = FSound.StartCommands();
+  if (!commands.empty()) PlayerSlaveChannel.SendLines(commands);
   FTicksToAsk = 0;
   FAskSound = true;
   PlayerTimer.Start(kPlayerTickMs);

@@ -1,7 +1,6 @@
 // Hearing the running player: what it reports, and its own end.
 #include <string>
 
-#include "DecimalText.h"
 #include "Dialogs.h"
 #include "KeyForward.h"
 #include "PlayForms.h"
@@ -12,24 +11,15 @@
 
 namespace lumivo {
 
-namespace {
-
-std::wstring ExitCodeText(uint32_t code) {
-  // Small codes are the player's own; large ones are the system's status values.
-  return code <= 0xFFFF ? DecimalText(code) : HexText(code);
-}
-
-}  // namespace
-
 void TPlayForm::PlayerTimerTimer(tk::Object*) {
   if (!PlayerProcess) {
     PlayerTimer.Stop();
     return;
   }
   PlayerSlaveChannel.Drain();
-  uint32_t exitCode = 0;
-  if (PlayerHasEnded(exitCode)) {
-    PlayerEnded(exitCode);
+  PlayerExit exit;
+  if (PlayerHasEnded(exit)) {
+    PlayerEnded(exit);
     return;
   }
   DeliverWaitingKeys();
@@ -76,18 +66,17 @@ void TPlayForm::ShowPlayerState() {
   ShowStripState();
 }
 
-void TPlayForm::PlayerEnded(uint32_t exitCode) {
+void TPlayForm::PlayerEnded(const PlayerExit& exit) {
   // Its last words may still wait in the pipe.
   PlayerSlaveChannel.Drain();
   const std::wstring file = FCurrentFile;
   StopPlayback();
-  if (exitCode == 0) {
+  if (!exit.signal && exit.code == 0) {
     // The end of the clip, or the player's own quit: nothing went wrong.
     FReplayFile = file;
     return;
   }
-  const std::wstring text = L"The player stopped unexpectedly (exit code " + ExitCodeText(exitCode) + L").";
-  tk::ShowMessageBox(Handle(), text, L"Error", tk::MessageIcon::Error);
+  tk::ShowMessageBox(Handle(), PlayerStoppedText(exit), L"Error", tk::MessageIcon::Error);
 }
 
 }  // namespace lumivo

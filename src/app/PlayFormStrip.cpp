@@ -130,7 +130,9 @@ void TPlayForm::SeekBarChange(tk::Object*, bool finished) {
 void TPlayForm::VolumeBarChange(tk::Object*, bool) {
   if (!PlayerProcess) return;
   // Heard at once, as the hand moves.
-  if (PlayerSlaveChannel.SetVolume(VolumeBar.Position())) SoundChanged();
+  if (!PlayerSlaveChannel.SetVolume(VolumeBar.Position())) return;
+  FSound.VolumeSet(VolumeBar.Position());
+  SoundChanged();
 }
 
 void TPlayForm::MuteButtonClick(tk::Object*) { ToggleMute(); }
@@ -146,6 +148,7 @@ void TPlayForm::ChangeVolume(int steps) {
   // before the player has answered it.
   const int volume = SteppedVolume(VolumeBar.Position(), steps);
   if (!PlayerSlaveChannel.SetVolume(volume)) return;
+  FSound.VolumeSet(volume);
   VolumeBar.SetPosition(volume);
   SoundChanged();
 }
@@ -153,7 +156,11 @@ void TPlayForm::ChangeVolume(int steps) {
 void TPlayForm::ToggleMute() {
   const PlayerReport& report = PlayerSlaveChannel.Report();
   if (!PlayerProcess || report.audio != AudioState::kPresent) return;
-  if (PlayerSlaveChannel.SetMute(!(report.muteKnown && report.muted))) SoundChanged();
+  const bool on = !(report.muteKnown && report.muted);
+  if (!PlayerSlaveChannel.SetMute(on)) return;
+  // The slider keeps the volume unmuting gives back.
+  FSound.MuteSet(on, VolumeBar.Position());
+  SoundChanged();
 }
 
 void TPlayForm::SoundChanged() {

@@ -8,7 +8,9 @@
 #include "Form.h"
 #include "Menu.h"
 #include "PlaybackStrip.h"
+#include "PlayerExit.h"
 #include "ProbeRun.h"
+#include "SoundMemory.h"
 #include "Timer.h"
 #include "TextLines.h"
 
@@ -105,7 +107,7 @@ class TPlayForm : public tk::Form {
   bool ProbeMediaFile(const std::wstring& fileName);
   bool CheckPlayerInstalled();
 
-  void PlayerEnded(uint32_t exitCode);
+  void PlayerEnded(const PlayerExit& exit);
   void ShowPlayerState();
   void AskPlayerState();
 
@@ -154,6 +156,8 @@ class TPlayForm : public tk::Form {
   WheelNotches FWheel;
   // The volume and mute are to be asked in the next round.
   bool FAskSound = false;
+  // The user's volume and mute, given to every player started.
+  SoundMemory FSound;
   // The player's answers already shown.
   uint32_t FAnswersShown = 0;
   // Timer ticks until the player draws its picture again for the video

@@ -39,6 +39,8 @@ class PlayerChannel {
   bool Seek(double seconds);
   // One command line of the slave protocol; the end of line is added.
   bool Send(const char* command);
+  // Whole command lines, their ends included, in one write.
+  bool SendLines(const std::string& lines) { return Write(lines); }
   // A seek given as a command line, such as a relative one: positions
   // asked before it are stale, as after Seek.
   bool SendSeek(const char* command);

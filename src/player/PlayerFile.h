@@ -11,4 +11,12 @@ bool LocatePlayer(const std::wstring& appDir, std::wstring& player);
 // True when the name is an existing file, not a directory.
 bool IsExistingFile(const std::wstring& fileName);
 
+enum class MediaFileKind {
+  kMissing,  // nothing there
+  kRegular,  // a file (or a link to one): the player can read it
+  kOther,    // a folder, a FIFO, a device: nothing to play
+};
+// What the name leads to, told without reading from it.
+MediaFileKind KindOfMediaFile(const std::wstring& fileName);
+
 }  // namespace lumivo

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "NativeTypes.h"
+#include "PlayerExit.h"
 
 namespace lumivo {
 
@@ -17,6 +18,8 @@ struct PlayRequest {
   // The window's colour (red in the low byte), for a player that keys on it.
   uint32_t colorKey = 0;
   std::wstring fileName;
+  // The volume to start at (0..100), or -1 for the player's own.
+  int volume = -1;
 };
 
 // The player's name as messages give it.
@@ -27,8 +30,8 @@ const wchar_t* PlayerProgramName();
 // False, with nothing left open, when it could not be started.
 bool StartPlayer(const PlayRequest& request);
 
-// True once the running player (PlayerProcess) has ended, with its exit code.
-bool PlayerHasEnded(uint32_t& exitCode);
+// True once the running player (PlayerProcess) has ended, with how it ended.
+bool PlayerHasEnded(PlayerExit& exit);
 
 // The running player ended now, nothing of it left; harmless without one.
 void EndPlayer();

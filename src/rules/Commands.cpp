@@ -17,10 +17,14 @@ std::wstring BuildProbeCommandLine(const std::wstring& appDir, const std::wstrin
 }
 
 std::wstring BuildPlayCommandLine(const std::wstring& appDir, uint32_t windowHandle,
-                                  const std::wstring& colorKeyHex, const std::wstring& mediaFile) {
+                                  const std::wstring& colorKeyHex, const std::wstring& mediaFile,
+                                  int volume) {
+  // The user's volume from the first frame on.
+  const std::wstring start =
+      volume >= 0 ? L" -volume " + DecimalText(static_cast<uint32_t>(volume > 100 ? 100 : volume)) : L"";
   return PlayerExe(appDir) + L" -wid " + DecimalText(windowHandle) + L" -vo directx" +
          L" -colorkey 0x" + colorKeyHex + L" -framedrop -autosync 100 -vf screenshot" +
-         L" -slave -quiet -identify -priority abovenormal" + L" " + Quoted(mediaFile);
+         L" -slave -quiet -identify -priority abovenormal" + start + L" " + Quoted(mediaFile);
 }
 
 std::wstring ColorToHexRGB(uint32_t color) {

@@ -47,7 +47,7 @@ std::vector<std::string> ProbeArguments(const std::string& player, const std::st
 }
 
 std::vector<std::string> PlayArguments(const std::string& player, uint64_t windowId,
-                                       const std::string& mediaPath) {
+                                       const std::string& mediaPath, int volume) {
   const std::string id = Decimal(windowId);
   // xv where the X server has it, else gl, which scales in software (Xvfb);
   // x11 last, unscaled. No trailing comma: the drivers after these draw
@@ -60,12 +60,16 @@ std::vector<std::string> PlayArguments(const std::string& player, uint64_t windo
   // The mouse is ours (a click on the video is Play/Pause), and so is the
   // display of position and volume: the player's own bars would stay over
   // a paused picture.
-  return Arguments(player,
-                   {"-wid", id.c_str(), "-vo", "xv,gl,x11", "-ao", "pulse,alsa,null", "-framedrop",
-                    "-vf", "screenshot", "-slave", "-quiet", "-identify", "-input",
-                    "nodefault-bindings:conf=/dev/null", "-noconsolecontrols", "-nolirc",
-                    "-nomouseinput", "-osdlevel", "0"},
-                   mediaPath);
+  std::vector<std::string> words =
+      Arguments(player,
+                {"-wid", id.c_str(), "-vo", "xv,gl,x11", "-ao", "pulse,alsa,null", "-framedrop",
+                 "-vf", "screenshot", "-slave", "-quiet", "-identify", "-input",
+                 "nodefault-bindings:conf=/dev/null", "-noconsolecontrols", "-nolirc",
+                 "-nomouseinput", "-osdlevel", "0"},
+                mediaPath);
+  // The user's volume from the first frame on; before "--" and the media.
+  if (volume >= 0) words.insert(words.end() - 2, {"-volume", Decimal(volume > 100 ? 100 : volume)});
+  return words;
 }
 
 }  // namespace lumivo

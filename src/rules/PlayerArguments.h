@@ -17,8 +17,9 @@ std::vector<std::string> ProbeArguments(const std::string& player, const std::st
 //        -nomouseinput -osdlevel 0 -- <media>
 // The id is written in unsigned decimal. A media path that does not start
 // with '/' gets "./" in front, so that it can never read as an option or a
-// stream URL.
+// stream URL. A volume of 0..100 comes as "-volume <volume>" before the "--";
+// -1 leaves the player's own.
 std::vector<std::string> PlayArguments(const std::string& player, uint64_t windowId,
-                                       const std::string& mediaPath);
+                                       const std::string& mediaPath, int volume = -1);
 
 }  // namespace lumivo

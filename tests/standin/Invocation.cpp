@@ -48,6 +48,8 @@ Invocation ReadInvocation(const std::vector<std::wstring>& args) {
       call.mode = Mode::kPlay;
       call.targetWindow = number;
       call.media = args.back();
+      const auto volume = std::find(args.begin(), args.end() - 1, L"-volume");
+      if (volume + 1 < args.end() - 1 && ParseDecimal(volume[1], 100, number)) call.volume = static_cast<int>(number);
     }
     return call;
   }

@@ -13,6 +13,7 @@ struct Invocation {
   std::wstring media;        // the last argument in identify and play mode
   uint64_t targetWindow = 0; // play: the -wid value
   uint32_t busyMs = 0;       // --standin-busy
+  int volume = -1;           // play: -volume 0..100, as the mixer starts; -1 without
 };
 
 // args without the program name. -wid N means play (the play command line

@@ -73,5 +73,20 @@ TEST(DirectoryOf, KeepsUpToLastBackslashOrColon) {
   }
 }
 
+TEST(CommandLines, StartVolumeComesRightBeforeTheFile) {
+  const struct {
+    int volume;
+    const wchar_t* words;  // what comes between the options and the file
+  } cases[] = {{-1, L""}, {-7, L""}, {0, L" -volume 0"}, {80, L" -volume 80"}, {100, L" -volume 100"},
+               {150, L" -volume 100"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.volume);
+    EXPECT_EQ(BuildPlayCommandLine(kAppDir, 658220, L"000000", kMedia, c.volume),
+              L"\"C:\\Tools\\Video\\mplayer.exe\" -wid 658220 -vo directx -colorkey 0x000000"
+              L" -framedrop -autosync 100 -vf screenshot -slave -quiet -identify"
+              L" -priority abovenormal" + std::wstring(c.words) + L" \"D:\\Clips\\my clip.flv\"");
+  }
+}
+
 }  // namespace
 }  // namespace lumivo

@@ -75,5 +75,29 @@ TEST(PlayerArguments, MediaIsOneWordAfterTheEndOfOptions) {
   }
 }
 
+TEST(PlayerArguments, StartVolumeComesLastBeforeTheMedia) {
+  const struct {
+    int volume;
+    const char* text;  // nullptr: no -volume at all
+  } cases[] = {{-1, nullptr}, {-7, nullptr}, {0, "0"}, {80, "80"}, {100, "100"}, {150, "100"}};
+  const Words plain = PlayArguments(kPlayer, 42, "/a.flv");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.volume);
+    const Words words = PlayArguments(kPlayer, 42, "/a.flv", c.volume);
+    if (!c.text) {
+      EXPECT_EQ(words, plain);
+      continue;
+    }
+    ASSERT_EQ(words.size(), plain.size() + 2);
+    // Everything else as without a volume, the media still one word after "--".
+    Words rest = words;
+    rest.erase(rest.end() - 4, rest.end() - 2);
+    EXPECT_EQ(rest, plain);
+    EXPECT_EQ(words[words.size() - 4], "-volume");
+    EXPECT_EQ(words[words.size() - 3], c.text);
+    EXPECT_EQ(words[words.size() - 2], "--");
+  }
+}
+
 }  // namespace
 }  // namespace lumivo

@@ -111,10 +111,16 @@ void PauseMs(long ms) {
   }
 }
 
-uint32_t ExitCodeOf(int status) {
-  if (WIFEXITED(status)) return static_cast<uint32_t>(WEXITSTATUS(status));
-  if (WIFSIGNALED(status)) return 128u + static_cast<uint32_t>(WTERMSIG(status));
-  return 1;
+PlayerExit ExitOf(int status) {
+  PlayerExit exit;
+  exit.code = 1;
+  if (WIFEXITED(status)) {
+    exit.code = static_cast<uint32_t>(WEXITSTATUS(status));
+  } else if (WIFSIGNALED(status)) {
+    exit.code = static_cast<uint32_t>(WTERMSIG(status));
+    exit.signal = true;
+  }
+  return exit;
 }
 
 }  // namespace
@@ -174,16 +180,22 @@ bool SpawnChild(const std::vector<std::string>& arguments, const ChildFiles& fil
   return true;
 }
 
-bool ChildHasEnded(pid_t pid, uint32_t& exitCode) {
+bool ChildHasEnded(pid_t pid, PlayerExit& exit) {
+  exit = PlayerExit();
+  exit.code = 1;
   // waitpid would take 0 and -1 for any child at all.
-  if (pid <= 0) {
-    exitCode = 1;
-    return true;
-  }
+  if (pid <= 0) return true;
   int status = 0;
   const int got = ReapChild(pid, WNOHANG, status);
   if (got == 0) return false;
-  exitCode = got == pid ? ExitCodeOf(status) : 1;
+  if (got == pid) exit = ExitOf(status);
+  return true;
+}
+
+bool ChildHasEnded(pid_t pid, uint32_t& exitCode) {
+  PlayerExit exit;
+  if (!ChildHasEnded(pid, exit)) return false;
+  exitCode = exit.signal ? 128u + exit.code : exit.code;
   return true;
 }
 

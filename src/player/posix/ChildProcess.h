@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "PlayerExit.h"
+
 namespace lumivo {
 
 // A descriptor we own, closed with us.
@@ -50,9 +52,11 @@ int OpenMediaFile(const std::string& fileName);
 // process could not be made or the program could not be run.
 bool SpawnChild(const std::vector<std::string>& arguments, const ChildFiles& files, pid_t& pid);
 
-// Reaps the child if it has ended; never waits. The code is its exit status,
-// or 128 + N when signal N killed it. A child that is no longer ours counts
-// as ended with code 1.
+// Reaps the child if it has ended; never waits. The exit status, or the
+// signal that ended it. A child that is no longer ours counts as ended with
+// code 1.
+bool ChildHasEnded(pid_t pid, PlayerExit& exit);
+// The same folded into one code as a shell does: 128 + N for signal N.
 bool ChildHasEnded(pid_t pid, uint32_t& exitCode);
 
 // The clock every wait for a child goes by: it never jumps.

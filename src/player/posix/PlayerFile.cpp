@@ -23,6 +23,13 @@ bool IsProgram(const std::string& path) { return IsRegularFile(path) && access(p
 
 bool IsExistingFile(const std::wstring& fileName) { return IsRegularFile(FileNameToBytes(fileName)); }
 
+MediaFileKind KindOfMediaFile(const std::wstring& fileName) {
+  // stat follows links and opens nothing, so a FIFO is not waited on.
+  struct stat info;
+  if (stat(FileNameToBytes(fileName).c_str(), &info) != 0) return MediaFileKind::kMissing;
+  return S_ISREG(info.st_mode) ? MediaFileKind::kRegular : MediaFileKind::kOther;
+}
+
 bool LocatePlayer(const std::wstring& appDir, std::wstring& player) {
   // One installed beside us wins over the system's.
   std::string candidate = FileNameToBytes(appDir) + kPlayerName;

@@ -21,7 +21,7 @@ bool StartPlayer(const PlayRequest& request) {
   files.media = media.Get();
   pid_t pid = 0;
   if (!media || !SpawnChild(PlayArguments(FileNameToBytes(request.player), tk::XWindowOf(request.host),
-                                          kMediaPathInChild),
+                                          kMediaPathInChild, request.volume),
                             files, pid)) {
     channel.Close();
     return false;
@@ -32,14 +32,14 @@ bool StartPlayer(const PlayRequest& request) {
   return true;
 }
 
-bool PlayerHasEnded(uint32_t& exitCode) {
+bool PlayerHasEnded(PlayerExit& exit) {
   if (!PlayerProcess) return false;
-  uint32_t code = 1;
   if (!PlayerProcess.Ended()) {
-    if (!ChildHasEnded(PlayerProcess.Get(), code)) return false;
-    PlayerProcess.SetEnded(code);
+    PlayerExit ended;
+    if (!ChildHasEnded(PlayerProcess.Get(), ended)) return false;
+    PlayerProcess.SetEnded(ended);
   }
-  exitCode = PlayerProcess.ExitCode();
+  exit = PlayerProcess.Exit();
   return true;
 }
 

@@ -1,10 +1,12 @@
 // The running player as the system knows it: the child's process id, and
-// its exit code once it has been reaped.
+// how it ended once it has been reaped.
 #pragma once
 #include <sys/types.h>
 
 #include <cstdint>
 #include <utility>
+
+#include "PlayerExit.h"
 
 namespace lumivo {
 
@@ -22,7 +24,7 @@ class PlayerProcessHandle {
     if (this != &other) {
       pid_ = other.pid_;
       ended_ = other.ended_;
-      exitCode_ = other.exitCode_;
+      exit_ = other.exit_;
       other.Close();
     }
     return *this;
@@ -39,21 +41,21 @@ class PlayerProcessHandle {
   void Close() {
     pid_ = 0;
     ended_ = false;
-    exitCode_ = 0;
+    exit_ = PlayerExit();
   }
 
-  // The child was reaped with this code: its id is no longer ours.
-  void SetEnded(uint32_t exitCode) {
+  // The child was reaped, ended so: its id is no longer ours.
+  void SetEnded(const PlayerExit& exit) {
     ended_ = true;
-    exitCode_ = exitCode;
+    exit_ = exit;
   }
   bool Ended() const { return ended_; }
-  uint32_t ExitCode() const { return exitCode_; }
+  const PlayerExit& Exit() const { return exit_; }
 
  private:
   pid_t pid_ = 0;
   bool ended_ = false;
-  uint32_t exitCode_ = 0;
+  PlayerExit exit_;
 };
 
 }  // namespace lumivo

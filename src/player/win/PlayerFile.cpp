@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "Commands.h"
+#include "DeviceNames.h"
 #include "KernelHandle.h"
 #include "PlayerFileMarks.h"
 #include "PlayerMarks.generated.h"
@@ -30,6 +31,23 @@ bool VerifyPlayerFile(const std::wstring& fileName, uint8_t mark1, uint8_t mark2
 bool IsExistingFile(const std::wstring& fileName) {
   const DWORD attributes = GetFileAttributesW(fileName.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+MediaFileKind KindOfMediaFile(const std::wstring& fileName) {
+  // A device or pipe is told by its name: opening one could wait or talk to it.
+  if (IsDeviceName(fileName)) return MediaFileKind::kOther;
+  const DWORD attributes = GetFileAttributesW(fileName.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return MediaFileKind::kMissing;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return MediaFileKind::kOther;
+  // Opened for its attributes only, which reads nothing; a name that still
+  // reaches a device (NUL.flv on older systems) shows it in its type.
+  tk::KernelHandle file(CreateFileW(fileName.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file && GetFileType(file.Get()) != FILE_TYPE_DISK) return MediaFileKind::kOther;
+  // One that cannot be opened now (held by another program) is left to the
+  // player, which says what it makes of it.
+  return MediaFileKind::kRegular;
 }
 
 bool LocatePlayer(const std::wstring& appDir, std::wstring& player) {

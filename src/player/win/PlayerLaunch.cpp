@@ -44,11 +44,13 @@ bool LaunchPlayer(const std::wstring& commandLine, const std::wstring& currentDi
   return true;
 }
 
-bool PlayerHasEnded(uint32_t& exitCode) {
+bool PlayerHasEnded(PlayerExit& exit) {
   if (!PlayerProcess || WaitForSingleObject(PlayerProcess.Get(), 0) != WAIT_OBJECT_0) return false;
   DWORD code = 1;
   if (!GetExitCodeProcess(PlayerProcess.Get(), &code)) code = 1;
-  exitCode = code;
+  // A crash is an exit code here too (a status such as 0xC0000005).
+  exit = PlayerExit();
+  exit.code = code;
   return true;
 }
 
@@ -58,7 +60,8 @@ bool StartPlayer(const PlayRequest& request) {
   // What a 32-bit player parses on 64-bit Windows: handles fit in 32 bits.
   const auto windowHandle = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(request.host));
   const std::wstring commandLine =
-      BuildPlayCommandLine(request.directory, windowHandle, ColorToHexRGB(request.colorKey), request.fileName);
+      BuildPlayCommandLine(request.directory, windowHandle, ColorToHexRGB(request.colorKey), request.fileName,
+                           request.volume);
   PlayerHostWindow = request.host;
   PlayerChannel& channel = PlayerSlaveChannel;
   if (!channel.Create() || !LaunchPlayer(commandLine, request.directory, channel.Pipes().PlayerInput(),

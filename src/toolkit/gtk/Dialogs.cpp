@@ -82,7 +82,8 @@ bool OpenDialog::Execute(NativeWindow owner) {
     if (gchar* name = gtk_file_chooser_get_filename(chooser)) {
       FileName = lumivo::FileNameFromBytes(name);
       g_free(name);
-      chosen = !FileMustExist || g_file_test(lumivo::FileNameToBytes(FileName).c_str(), G_FILE_TEST_IS_REGULAR);
+      // A folder or FIFO chosen is the open's to refuse, with its message.
+      chosen = !FileMustExist || g_file_test(lumivo::FileNameToBytes(FileName).c_str(), G_FILE_TEST_EXISTS);
     }
   }
   gtk_widget_destroy(dialog);

@@ -66,32 +66,38 @@ TEST_F(PlayerLaunch, PlayerGetsTheMediaByDescriptorAndTalksThroughTheChannel) {
   EXPECT_EQ(std::string::npos, test::ReadFile(args).find("9999"));
 }
 
-TEST_F(PlayerLaunch, EndedPlayerGivesItsExitCode) {
+TEST_F(PlayerLaunch, EndedPlayerGivesItsExitCodeOrItsSignal) {
   const struct {
     const char* script;
-    uint32_t exitCode;
+    uint32_t code;
+    bool signal;
   } cases[] = {
-      {"exit 0", 0},
-      {"exit 3", 3},
-      {"kill -KILL $$", 128 + SIGKILL},
-      {"kill -TERM $$", 128 + SIGTERM},
+      {"exit 0", 0, false},
+      {"exit 3", 3, false},
+      // A code that looks like a shell's "killed" is still an exit code.
+      {"exit 137", 137, false},
+      {"kill -KILL $$", SIGKILL, true},
+      {"kill -TERM $$", SIGTERM, true},
+      {"kill -SEGV $$", SIGSEGV, true},
   };
   const std::string media = test::FixturePath("flv1_320x240.flv");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
     ASSERT_TRUE(StartPlayer(RequestFor(test::WriteScript(dir_.File("player"), c.script), media)));
-    uint32_t exitCode = 12345;
-    ASSERT_TRUE(test::WaitFor([&] { return PlayerHasEnded(exitCode); }));
-    EXPECT_EQ(c.exitCode, exitCode);
+    PlayerExit exit{12345, !c.signal};
+    ASSERT_TRUE(test::WaitFor([&] { return PlayerHasEnded(exit); }));
+    EXPECT_EQ(c.code, exit.code);
+    EXPECT_EQ(c.signal, exit.signal);
     // Asked again, the same answer: the reaped child is remembered.
-    exitCode = 12345;
-    EXPECT_TRUE(PlayerHasEnded(exitCode));
-    EXPECT_EQ(c.exitCode, exitCode);
+    exit = PlayerExit{12345, !c.signal};
+    EXPECT_TRUE(PlayerHasEnded(exit));
+    EXPECT_EQ(c.code, exit.code);
+    EXPECT_EQ(c.signal, exit.signal);
     EXPECT_TRUE(ChildrenOf(getpid()).empty());
     EndPlayer();
     EXPECT_FALSE(PlayerProcess);
     EXPECT_FALSE(PlayerSlaveChannel.IsOpen());
-    EXPECT_FALSE(PlayerHasEnded(exitCode));
+    EXPECT_FALSE(PlayerHasEnded(exit));
   }
 }
 

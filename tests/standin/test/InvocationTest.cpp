@@ -46,6 +46,26 @@ const Case kCases[] = {
 INSTANTIATE_TEST_SUITE_P(All, CommandLines, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(StartVolume, PlayTakesItFromTheVolumeOption) {
+  const struct {
+    std::vector<std::wstring> args;
+    int volume;
+  } cases[] = {
+      {{L"-wid", L"5", L"-quiet", L"a.flv"}, -1},
+      {{L"-wid", L"5", L"-volume", L"80", L"a.flv"}, 80},
+      {{L"-wid", L"5", L"-volume", L"0", L"a.flv"}, 0},
+      {{L"-wid", L"5", L"-volume", L"101", L"a.flv"}, -1},
+      {{L"-wid", L"5", L"-volume", L"loud", L"a.flv"}, -1},
+      // The media's own name is never taken for the value.
+      {{L"-wid", L"5", L"-volume", L"40.flv"}, -1},
+  };
+  for (const auto& c : cases) {
+    const standin::Invocation call = standin::ReadInvocation(c.args);
+    EXPECT_EQ(call.mode, Mode::kPlay);
+    EXPECT_EQ(call.volume, c.volume) << std::string(c.args[c.args.size() - 2].begin(), c.args[c.args.size() - 2].end());
+  }
+}
+
 TEST(BusySwitch, TakesMilliseconds) {
   const auto call = standin::ReadInvocation({L"--standin-busy", L"250"});
   EXPECT_EQ(call.mode, Mode::kBusy);

@@ -259,7 +259,10 @@ int RunPlay(const Invocation& call, const StandinLog& log) {
   player.target = reinterpret_cast<HWND>(static_cast<uintptr_t>(call.targetWindow));
   player.inside = !plan.ownWindow;
   player.fileName = BaseName(call.media);
-  const Mixer audio = plan.noAudio ? Mixer::WithoutAudio() : Mixer(static_cast<float>(plan.volume));
+  // -volume sets the mixer as the player starts, as MPlayer's does.
+  const Mixer audio = plan.noAudio        ? Mixer::WithoutAudio()
+                      : call.volume >= 0 ? Mixer(static_cast<float>(call.volume))
+                                          : Mixer(static_cast<float>(plan.volume));
   player.state = PlayState(plan.lengthMs, audio);
   player.state.SetLengthKnown(!plan.unknownLength);
 

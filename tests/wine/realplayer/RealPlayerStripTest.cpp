@@ -514,5 +514,94 @@ INSTANTIATE_TEST_SUITE_P(Volume, RealPlayerStripVolume, ::testing::Values(false,
                            return std::string(info.param ? "Paused" : "Playing");
                          });
 
+// --- volume and mute carry over ---
+
+class RealPlayerSoundCarry : public RealPlayerStripTest {
+ protected:
+  // Opens the file and waits for the new player's own answers on its sound
+  // (the report starts afresh with each player).
+  bool PlayAndHear(const std::wstring& file) {
+    TPlayFormTestAccess::Open(Form(), file);
+    if (!PlayerProcess) return false;
+    return PumpUntil([&] { return Report().audio != AudioState::kUnknown; }, kPatienceMs);
+  }
+  // True once the player's answers say this volume and mute.
+  bool Heard(long volume, bool muted) {
+    return PumpUntil(
+        [&] {
+          return Report().volumeKnown && Report().muteKnown && Report().muted == muted &&
+                 std::lround(Report().volume) == volume && Form().MuteButton.Checked() == muted;
+        },
+        kPatienceMs);
+  }
+  bool Press(WORD key, long volume, bool muted) {
+    Key(key);
+    return Heard(volume, muted);
+  }
+  void ExpectPlayerSays(long volume, bool muted, const char* when) {
+    SCOPED_TRACE(when);
+    ASSERT_EQ(Report().audio, AudioState::kPresent) << "the player has no audio output";
+    EXPECT_TRUE(Heard(volume, muted)) << "the player says volume " << Report().volume
+                                      << (Report().muted ? ", muted" : "") << "; wanted " << volume
+                                      << (muted ? ", muted" : "");
+    // Muted, the slider keeps the volume that unmuting brings back.
+    EXPECT_EQ(Form().VolumeBar.Position(), 80);
+  }
+  // Played to its end by itself; then P plays it again.
+  bool Replay() {
+    if (!PlayerSlaveChannel.Seek(54.0)) return false;
+    if (!PumpUntil([] { return !PlayerProcess; }, kPatienceMs)) return false;
+    EXPECT_TRUE(boxes_.Boxes().empty()) << "the clip's end was taken for a fault";
+    Key('P');
+    return PumpUntil([] { return static_cast<bool>(PlayerProcess); }, kPatienceMs) &&
+           PumpUntil([&] { return Report().audio != AudioState::kUnknown; }, kPatienceMs);
+  }
+};
+
+// Set to 80 and muted, the next file, a file without sound and a replay
+// start so, as each new player reads them back (get_property volume, mute).
+TEST_F(RealPlayerSoundCarry, VolumeAndMuteSurviveTheNextFileAFileWithoutSoundAndAReplay) {
+  ASSERT_TRUE(folder_.WriteConfig("ao=null\n"));
+  // Another file with sound: the tone clip under another name.
+  const std::wstring other = folder_.Dir() + L"other tone.flv";
+  ASSERT_TRUE(CopyFileW(realplayer::Fixture(kToneClock).c_str(), other.c_str(), FALSE));
+
+  ASSERT_NE(Play(kToneClock), nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return Report().volumeKnown && Report().muteKnown; }, kPatienceMs));
+  ASSERT_EQ(Report().audio, AudioState::kPresent);
+  ASSERT_FALSE(Report().muted);
+  // To 80 with Down to the bottom, then Up in steps of 5, each step read
+  // back from the player (its first volume need not be on a step).
+  for (int step = 0; step < 25 && std::lround(Report().volume) != 0; ++step) {
+    ASSERT_TRUE(Press(VK_DOWN, std::max(0L, std::lround(Report().volume) - 5), false))
+        << "the player says " << Report().volume;
+  }
+  for (long want = 5; want <= 80; want += 5) {
+    ASSERT_TRUE(Press(VK_UP, want, false)) << "the player says " << Report().volume;
+  }
+  ASSERT_TRUE(Press('M', 0, true)) << "not muted";
+
+  ASSERT_TRUE(PlayAndHear(other));
+  ExpectPlayerSays(0, true, "the next file, muted");
+  ASSERT_TRUE(Press('M', 80, false)) << "unmuting did not bring 80 back: " << Report().volume;
+  ASSERT_TRUE(Press('M', 0, true)) << "not muted";
+
+  // Without sound the player has nothing to say, and nothing is forgotten.
+  ASSERT_TRUE(PlayAndHear(realplayer::Fixture(kClock)));
+  EXPECT_EQ(Report().audio, AudioState::kAbsent);
+  ASSERT_TRUE(PlayAndHear(other));
+  ExpectPlayerSays(0, true, "after a file without sound");
+  ASSERT_TRUE(Press('M', 80, false)) << "unmuting did not bring 80 back: " << Report().volume;
+
+  ASSERT_TRUE(Replay()) << "no replay";
+  ExpectPlayerSays(80, false, "the replay");
+  EXPECT_EQ(Form().CurrentFile(), other);
+  ASSERT_TRUE(Press('M', 0, true)) << "not muted";
+  ASSERT_TRUE(Replay()) << "no replay";
+  ExpectPlayerSays(0, true, "the muted replay");
+  ASSERT_TRUE(Press('M', 80, false)) << "unmuting did not bring 80 back: " << Report().volume;
+  EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
 }  // namespace
 }  // namespace lumivo

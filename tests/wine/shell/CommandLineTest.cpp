@@ -147,5 +147,24 @@ TEST_F(CommandLineTest, ANameThatDoesNotExistIsNamed) {
   ASSERT_NO_FATAL_FAILURE(CloseIt());
 }
 
+TEST_F(CommandLineTest, AFolderNamedLikeAVideoCannotBeOpened) {
+  ScopedEnv env(L"LUMIVO_STANDIN_LOG", log_);
+  const std::wstring folder = media_ + L"folder.flv";
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+  ASSERT_NO_FATAL_FAILURE(Start(L"\"" + folder + L"\"", DirOf(temp_)));
+  HWND box = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (box = WindowOf(lumivo_.dwProcessId, L"#32770")) != nullptr; }, 20000))
+      << "no word of the folder";
+  wchar_t text[1024] = {};
+  GetDlgItemTextW(box, 0xFFFF, text, 1024);
+  EXPECT_EQ(std::wstring(text), L"Cannot open this file.");
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(box); }, 20000));
+  EXPECT_EQ(faults::CaptionOf(window_), faults::IdleCaption());
+  // Neither probed nor played.
+  EXPECT_TRUE(ReadLines(log_).empty());
+  ASSERT_NO_FATAL_FAILURE(CloseIt());
+}
+
 }  // namespace
 }  // namespace lumivo

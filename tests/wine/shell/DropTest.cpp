@@ -102,6 +102,20 @@ TEST_F(DropTest, ADroppedVideoThatIsGoneIsNamedAndPlaybackGoesOn) {
   EXPECT_EQ(Form().CurrentFile(), clip);
 }
 
+TEST_F(DropTest, ADroppedFolderNamedLikeAVideoCannotBeOpenedAndPlaybackGoesOn) {
+  const std::wstring clip = Clip(L"clip.flv");
+  ASSERT_NO_FATAL_FAILURE(Play(clip));
+  const std::wstring folder = temp_.File(L"folder.flv");
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+  DialogCatcher catcher;
+  catcher.Expect(Answer::Ok);
+  Drop({folder});
+  ASSERT_EQ(catcher.Boxes().size(), 1u);
+  EXPECT_EQ(catcher.Boxes()[0].text, L"Cannot open this file.");
+  EXPECT_TRUE(PlayerProcess);
+  EXPECT_EQ(Form().CurrentFile(), clip);
+}
+
 TEST_F(DropTest, ADropWhileAFileOpensIsIgnored) {
   const std::wstring opening = Clip(L"opening.flv");
   // Waiting in the queue; the open pumps it while the file is being probed.
