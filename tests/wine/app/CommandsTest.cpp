@@ -29,20 +29,22 @@ void Append(std::vector<std::string>& to, const std::vector<std::string>& more) 
 // True once a message posted now has come through this thread's queue and
 // a timer set now for two player ticks has fired: whatever was posted
 // before, and a player tick due a tick from now, have been handled by then.
+bool arrived, fired;
+void CALLBACK NoteFired(HWND, UINT, UINT_PTR, DWORD) { fired = true; }
+LRESULT CALLBACK NoteArrived(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_APP) arrived = true;
+  return DefWindowProcW(window, message, wParam, lParam);
+}
 bool LeftOversHandled() {
-  static bool arrived, fired;
   arrived = fired = false;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 2 * kPlayerTickMs, [](HWND, UINT, UINT_PTR, DWORD) { fired = true; });
+  const UINT_PTR timer = SetTimer(nullptr, 0, 2 * kPlayerTickMs, NoteFired);
   if (timer == 0) return false;
   const HWND marker = CreateWindowExW(0, L"STATIC", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
   if (marker == nullptr) {
     KillTimer(nullptr, timer);
     return false;
   }
-  SetWindowLongPtrW(marker, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-                      if (m == WM_APP) arrived = true;
-                      return DefWindowProcW(w, m, wp, lp);
-                    }));
+  SetWindowLongPtrW(marker, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NoteArrived));
   PostMessageW(marker, WM_APP, 0, 0);
   const bool handled = PumpUntil([] { return arrived && fired; }, 30000);
   DestroyWindow(marker);

@@ -134,11 +134,12 @@ bool PlayerAnsweredLaterQuestions() {
 
 // True once the window's player tick, had one been due a tick from now, has
 // had its turn: a timer of this thread set now for two ticks fires after it.
+bool tickTimerFired;
+void CALLBACK NoteTickTimer(HWND, UINT, UINT_PTR, DWORD) { tickTimerFired = true; }
 bool PlayerTickHadItsTurn() {
-  static bool fired;
-  fired = false;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 2 * kPlayerTickMs, [](HWND, UINT, UINT_PTR, DWORD) { fired = true; });
-  const bool turned = timer != 0 && PumpUntil([] { return fired; }, 30000);
+  tickTimerFired = false;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 2 * kPlayerTickMs, NoteTickTimer);
+  const bool turned = timer != 0 && PumpUntil([] { return tickTimerFired; }, 30000);
   if (timer != 0) KillTimer(nullptr, timer);
   return turned;
 }
