@@ -9,6 +9,7 @@
 #include "KeyForward.h"
 #include "PlayForms.h"
 #include "PlayerState.h"
+#include "PlayerWindows.h"
 #include "ProbeRun.h"
 
 namespace lumivo {

@@ -23,6 +23,29 @@ packages=(
   dbus-daemon dconf-gsettings-backend
 )
 
+# runs_32bit: whether this kernel runs 32-bit x86 programs at all (some
+# containers' kernels do not), tried with a tiny static one that exits 0.
+runs_32bit() {
+  local probe rc
+  probe=$(mktemp) || return 1
+  printf '\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00\x01\x00\x00\x00\x54\x80\x04\x08'\
+'\x34\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x34\x00\x20\x00\x01\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00'\
+'\x00\x00\x00\x00\x00\x80\x04\x08\x00\x80\x04\x08\x5d\x00\x00\x00\x5d\x00\x00\x00\x05\x00\x00\x00\x00\x10\x00\x00'\
+'\xb8\x01\x00\x00\x00\x31\xdb\xcd\x80' >"$probe"
+  chmod +x "$probe"
+  "$probe" 2>/dev/null
+  rc=$?
+  rm -f "$probe"
+  return "$rc"
+}
+
+# 32-bit Wine, for the 32-bit build's real-player smoke test. Only where the
+# kernel runs 32-bit programs: elsewhere wine32 would take over the wine
+# command and every Wine program would fail to start (Exec format error).
+if [[ "$(dpkg --print-architecture)" == amd64 ]] && runs_32bit; then
+  packages+=(wine32:i386)
+fi
+
 for arg in "$@"; do
   case "$arg" in
     --media) packages+=(ffmpeg) ;;
@@ -32,13 +55,20 @@ for arg in "$@"; do
 done
 
 # One dpkg-query for all: names it does not know go to stderr, not stdout.
+# A name with an architecture (wine32:i386) is known by both.
 declare -A installed=()
-while read -r name state; do
-  [[ "$state" == "install ok installed" ]] && installed[${name%%:*}]=1
-done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
+while read -r name arch state; do
+  [[ "$state" == "install ok installed" ]] && installed[$name]=1 && installed[$name:$arch]=1
+done < <(dpkg-query -W -f='${Package} ${Architecture} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
+foreign=()
 for p in "${packages[@]}"; do
-  [[ -n "${installed[$p]:-}" ]] || missing+=("$p")
+  [[ -n "${installed[$p]:-}" ]] && continue
+  missing+=("$p")
+  if [[ "$p" == *:* ]] && ! dpkg --print-foreign-architectures | grep -qx "${p##*:}" &&
+      [[ "$(dpkg --print-architecture)" != "${p##*:}" ]]; then
+    foreign+=("${p##*:}")
+  fi
 done
 
 if ((${#missing[@]} == 0)); then
@@ -57,6 +87,12 @@ else
 fi
 
 export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -q
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+# One apt at a time on this machine, whoever runs it.
+lock=(flock /tmp/apt.lock)
+for arch in $(printf '%s\n' "${foreign[@]}" | sort -u); do
+  echo "setup: adding the architecture $arch"
+  "${as_root[@]}" "${lock[@]}" dpkg --add-architecture "$arch"
+done
+"${as_root[@]}" "${lock[@]}" apt-get update -q
+"${as_root[@]}" "${lock[@]}" env DEBIAN_FRONTEND=noninteractive \
   apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null

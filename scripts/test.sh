@@ -3,7 +3,11 @@
 # cached), the native rules tests, the Linux program's tests and package, a short
 # fuzzing run, the Windows build with its tests under Wine inside Xvfb (the
 # package tests among them build the ZIP and the installer, then install and
-# uninstall it), and the 32-bit build with its packages. Ends with
+# uninstall it), and the 32-bit build with its packages and one real-player
+# smoke test under 32-bit Wine. Every benchmark program, Windows and Linux, is
+# built (not run: scripts/bench.sh does that), and every test that drives a
+# real player is checked to be labelled and locked so no two run at once
+# (tests/cmake/check_real_player_locks.py). Ends with
 # "N passed, M failed, K skipped"; exits non-zero on any failure. A skipped
 # test is never counted passed, and does not fail the run by itself.
 # Usage: scripts/test.sh [--load]
@@ -123,6 +127,7 @@ step player-i686 bash scripts/build-player.sh --arch i686
 # display numbered 10 or more for a remote one, so the numbers start low.
 if step native-configure env CC=gcc CXX=g++ cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Release; then
   if step native-build cmake --build build/native; then
+    step native-realplayer-locks python3 tests/cmake/check_real_player_locks.py build/native
     run_ctest native-tests xvfb-run -a -n 1 -s "-screen 0 1280x1024x24 -nolisten tcp" \
       ctest --test-dir build/native -j2 --output-on-failure --timeout 300
   else
@@ -132,6 +137,10 @@ else
   skip native-tests "configure failed"
 fi
 
+# The Linux benchmarks, a project of their own (bench/linux): built, not run.
+step native-bench-build bash -c 'cmake -S bench/linux -B build/native/linux-bench -DCMAKE_BUILD_TYPE=Release &&
+  cmake --build build/native/linux-bench'
+
 # Fuzzing: a few seconds per target is enough to catch a regression.
 if [[ -f scripts/fuzz.sh ]]; then
   step fuzz bash scripts/fuzz.sh 5 build/fuzz
@@ -140,12 +149,16 @@ fi
 # Windows x64: the product and the Wine suites, in one Xvfb and wineserver.
 if step win64-configure cmake -S . -B build/win64 -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake; then
+  # The benchmarks stay out of "all": built here so a change that breaks one fails.
+  step win64-bench-build cmake --build build/win64 --target lumivo_bench bare_window bare_host
   if step win64-build cmake --build build/win64; then
     if [[ ! -f scripts/wine-env.sh ]]; then
       skip win64-tests "scripts/wine-env.sh is missing" counts
     elif ! source scripts/wine-env.sh; then
       skip win64-tests "scripts/wine-env.sh failed" counts
     elif step wine-prefix lumivo_wine_prefix build/win64; then
+      # Listing runs each test program under Wine once; the run reuses it.
+      step win64-realplayer-locks lumivo_wine_run python3 tests/cmake/check_real_player_locks.py build/win64
       run_ctest win64-tests lumivo_wine_run \
         ctest --test-dir build/win64 -j2 --output-on-failure --timeout 300
     else
@@ -158,13 +171,33 @@ else
   skip win64-tests "configure failed"
 fi
 
-# Windows x86: the product must still compile for 32-bit, and package.
-# (Wine here is 64-bit only, so its installer is made, not run.)
+# Windows x86: the product compiles for 32-bit and packages, and plays with
+# the 32-bit player under 32-bit Wine: of its tests only the smoke test is
+# built (open, play, P, P, Stop), run in a 32-bit prefix of its own where
+# this machine has 32-bit Wine. Its installer is made, not run.
 if step win32-configure cmake -S . -B build/win32 -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DLUMIVO_BUILD_TESTS=OFF; then
+    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DLUMIVO_BUILD_TESTS=ON -DLUMIVO_WINE_SMOKE_ONLY=ON; then
   if step win32-build cmake --build build/win32; then
     step win32-package cmake --build build/win32 --target package
+    if [[ ! -x /usr/lib/wine/wine ]]; then
+      # scripts/setup.sh installs wine32 only where the kernel runs 32-bit programs.
+      skip win32-smoke "no 32-bit Wine: this machine runs no 32-bit programs (see scripts/setup.sh)"
+    elif ! source scripts/wine-env.sh; then
+      skip win32-smoke "scripts/wine-env.sh failed" counts
+    elif step wine32-prefix env WINEARCH=win32 bash -c 'source scripts/wine-env.sh && lumivo_wine_prefix build/win32'
+    then
+      lumivo_wine_prefix build/win32
+      # Without the i686 player, realplayer.missing fails in its place.
+      run_ctest win32-smoke lumivo_wine_run ctest --test-dir build/win32 \
+        -R '^(RealPlayerSmokeTest\.|realplayer\.missing$)' --output-on-failure --timeout 300
+    else
+      skip win32-smoke "no 32-bit Wine prefix"
+    fi
+  else
+    skip win32-smoke "build failed"
   fi
+else
+  skip win32-smoke "configure failed"
 fi
 
 echo

@@ -26,20 +26,29 @@ void Append(std::vector<std::string>& to, const std::vector<std::string>& more) 
   to.insert(to.end(), more.begin(), more.end());
 }
 
-// True once a message posted now has come through this thread's queue:
-// whatever was posted to it before has been handled by then.
-bool PostedEarlierHandled() {
-  static bool arrived;
-  arrived = false;
+// True once a message posted now has come through this thread's queue and
+// a timer set now for two player ticks has fired: whatever was posted
+// before, and a player tick due a tick from now, have been handled by then.
+bool arrived, fired;
+void CALLBACK NoteFired(HWND, UINT, UINT_PTR, DWORD) { fired = true; }
+LRESULT CALLBACK NoteArrived(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_APP) arrived = true;
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+bool LeftOversHandled() {
+  arrived = fired = false;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 2 * kPlayerTickMs, NoteFired);
+  if (timer == 0) return false;
   const HWND marker = CreateWindowExW(0, L"STATIC", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-  if (marker == nullptr) return false;
-  SetWindowLongPtrW(marker, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-                      if (m == WM_APP) arrived = true;
-                      return DefWindowProcW(w, m, wp, lp);
-                    }));
+  if (marker == nullptr) {
+    KillTimer(nullptr, timer);
+    return false;
+  }
+  SetWindowLongPtrW(marker, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NoteArrived));
   PostMessageW(marker, WM_APP, 0, 0);
-  const bool handled = PumpUntil([] { return arrived; }, 30000);
+  const bool handled = PumpUntil([] { return arrived && fired; }, 30000);
   DestroyWindow(marker);
+  KillTimer(nullptr, timer);
   return handled;
 }
 
@@ -160,7 +169,7 @@ TEST_F(CommandsTest, IdleCommandsDoNothingButPlayOpens) {
   Form().BackwardMenuItem.Click();
   ClickPicture();
   // Anything they left to happen later has happened once this comes through.
-  ASSERT_TRUE(PostedEarlierHandled());
+  ASSERT_TRUE(LeftOversHandled());
   EXPECT_TRUE(quiet.Boxes().empty());
   EXPECT_EQ(Form().PauseMenuItem.Caption(), L"Play");
   EXPECT_FALSE(PlayerProcess);

@@ -132,6 +132,18 @@ bool PlayerAnsweredLaterQuestions() {
   return true;
 }
 
+// True once the window's player tick, had one been due a tick from now, has
+// had its turn: a timer of this thread set now for two ticks fires after it.
+bool tickTimerFired;
+void CALLBACK NoteTickTimer(HWND, UINT, UINT_PTR, DWORD) { tickTimerFired = true; }
+bool PlayerTickHadItsTurn() {
+  tickTimerFired = false;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 2 * kPlayerTickMs, NoteTickTimer);
+  const bool turned = timer != 0 && PumpUntil([] { return tickTimerFired; }, 30000);
+  if (timer != 0) KillTimer(nullptr, timer);
+  return turned;
+}
+
 // Play/Pause, Forward, Backward and a click: no box, nothing delivered.
 void CommandsShowNothing(Run& run, size_t keysBefore) {
   DialogCatcher quiet;
@@ -308,8 +320,10 @@ void StopTwice(Run& run) {
     EXPECT_EQ(run.form.PauseMenuItem.Caption(), L"Play");
     EXPECT_TRUE(WaitNoOwnPlayers());
   }
-  // The stops' aftermath has had its turn once the next player has answered
-  // a question: Lumivo's timer hears that only in ticks after them.
+  // Whatever the stops left to the window's timer has happened by then.
+  ASSERT_TRUE(PlayerTickHadItsTurn());
+  EXPECT_TRUE(quiet.Boxes().empty()) << Narrow(quiet.Boxes().empty() ? L"" : quiet.Boxes()[0].text);
+  // And the window plays the next file as ever: its player answers.
   const std::wstring next = Script(run, L"next.flv", {kSizes});
   TPlayFormTestAccess::Open(run.form, next);
   ASSERT_TRUE(PlayerProcess);

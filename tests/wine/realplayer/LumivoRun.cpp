@@ -6,24 +6,31 @@
 
 namespace lumivo::realplayer {
 
+namespace {
+
+struct TopWindowSearch {
+  DWORD pid;
+  const wchar_t* className;
+  HWND found;
+};
+
+// A named CALLBACK, not a lambda: on 32-bit Windows the system calls it stdcall.
+BOOL CALLBACK NoteTopWindow(HWND window, LPARAM param) {
+  auto* s = reinterpret_cast<TopWindowSearch*>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  if (owner != s->pid || !IsWindowVisible(window) || wcscmp(name, s->className) != 0) return TRUE;
+  s->found = window;
+  return FALSE;
+}
+
+}  // namespace
+
 HWND TopWindowOf(DWORD pid, const wchar_t* className) {
-  struct Search {
-    DWORD pid;
-    const wchar_t* className;
-    HWND found;
-  } search = {pid, className, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        wchar_t name[64] = {};
-        GetClassNameW(window, name, 64);
-        if (owner != s->pid || !IsWindowVisible(window) || wcscmp(name, s->className) != 0) return TRUE;
-        s->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  TopWindowSearch search = {pid, className, nullptr};
+  EnumWindows(NoteTopWindow, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 

@@ -76,23 +76,29 @@ bool PlayerFolder::WriteConfig(const std::string& text) const {
 
 std::wstring Fixture(const std::wstring& name) { return testing::BinDir() + L"fixtures\\" + name; }
 
+namespace {
+
+struct ForeignSearch {
+  HWND found;
+  DWORD owner;
+};
+
+// A named CALLBACK, not a lambda: on 32-bit Windows the system calls it stdcall.
+BOOL CALLBACK NoteForeignChild(HWND window, LPARAM param) {
+  auto* s = reinterpret_cast<ForeignSearch*>(param);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  if (pid == GetCurrentProcessId()) return TRUE;
+  s->found = window;
+  s->owner = pid;
+  return FALSE;
+}
+
+}  // namespace
+
 HWND ForeignChildOf(HWND host, DWORD* owner) {
-  struct Search {
-    HWND found;
-    DWORD owner;
-  } search = {nullptr, 0};
-  EnumChildWindows(
-      host,
-      [](HWND window, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(window, &pid);
-        if (pid == GetCurrentProcessId()) return TRUE;
-        s->found = window;
-        s->owner = pid;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  ForeignSearch search = {nullptr, 0};
+  EnumChildWindows(host, NoteForeignChild, reinterpret_cast<LPARAM>(&search));
   if (owner) *owner = search.owner;
   return search.found;
 }

@@ -37,11 +37,28 @@ class RealPlayerChannelTest : public realplayer::RealPlayerFixture {
     EXPECT_TRUE(PlayerSlaveChannel.Report().positionKnown);
     return PlayerSlaveChannel.Report().position;
   }
-  // How far the player's own position moved over three seconds.
+  // How far the player's own position moved while it answered for at least
+  // three seconds more: a pause that holds is still after all of them.
   double MovedOverThreeSeconds() {
     const double before = AnsweredPosition();
-    PumpMessages(3000);  // the interval measured, not a wait for an event
+    PumpMessages(3000);  // the span a pause must hold, ended by the answers after it
     return AnsweredPosition() - before;
+  }
+  // Whether the player's own position moves `seconds` past where it stands
+  // now, however slowly a busy machine lets it play; `playedFor` gets how
+  // long that took, as a wall clock sees it.
+  bool MovesOn(double seconds, double& moved, double& playedFor) {
+    const double before = AnsweredPosition();
+    const ULONGLONG start = GetTickCount64();
+    const bool on = PumpUntil(
+        [&] {
+          const PlayerReport& report = PlayerSlaveChannel.Report();
+          return report.positionKnown && report.position >= before + seconds;
+        },
+        kPatienceMs);
+    playedFor = (GetTickCount64() - start) / 1000.0;
+    moved = PlayerSlaveChannel.Report().position - before;
+    return on;
   }
 };
 
@@ -60,9 +77,10 @@ TEST_F(RealPlayerChannelTest, PTheMomentItsWindowShowsPausesAndTheNextPResumes) 
 
   Form().PauseMenuItem.Click();
   EXPECT_TRUE(CaptionBecomes(L"Pause")) << "the player never said it resumed";
-  const double playing = MovedOverThreeSeconds();
-  EXPECT_GT(playing, 2.0) << "the resume was lost";
-  EXPECT_LT(playing, 6.0);
+  double moved = 0, playedFor = 0;
+  EXPECT_TRUE(MovesOn(2.0, moved, playedFor)) << "the resume was lost: " << moved << " s in " << playedFor << " s";
+  // Played, not skipped: its clock never runs ahead of the wall's.
+  EXPECT_LT(moved, playedFor + 1.0);
   // Seen from outside too: a frame the player saves well after the resume.
   const HWND video = ForeignChildOf(Hwnd());
   ASSERT_NE(video, nullptr);

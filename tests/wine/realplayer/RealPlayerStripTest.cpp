@@ -209,13 +209,17 @@ TEST_F(RealPlayerStripTest, BarAndTimeFollowWhereThePlayerSaysItIs) {
   ExpectStripShowsReport("first look");
   EXPECT_EQ(Form().TimeLabel.Text(), Clock(first) + L" / 0:55");
 
-  PumpMessages(3000);  // playback runs: the interval measured, not a wait for an event
+  // Two seconds of the clip on, however slowly a busy machine plays it.
+  const ULONGLONG start = GetTickCount64();
+  EXPECT_TRUE(PumpUntil([&] { return Report().position >= first + 2.0; }, kPatienceMs))
+      << "the player hardly moved: " << Report().position - first << " s";
   ASSERT_TRUE(FreshAnswers());
   const double second = Report().position;
+  const double wall = (GetTickCount64() - start) / 1000.0;
   const int barThen = Form().SeekBar.Position();
-  ExpectStripShowsReport("three seconds on");
-  EXPECT_GT(second - first, 2.0) << "the player hardly moved";
-  EXPECT_LT(second - first, 6.0);
+  ExpectStripShowsReport("two seconds on");
+  // Played, not skipped: its clock never runs ahead of the wall's.
+  EXPECT_LT(second - first, wall + 1.0);
   EXPECT_GE(barThen - std::lround(first * 10), 20) << "the bar did not follow";
 
   // The player's own picture agrees with what the strip shows.

@@ -58,6 +58,14 @@ LRESULT AppCommand(HWND window, int command) {
                       MAKELPARAM(0, command | FAPPCOMMAND_KEY));
 }
 
+// Where the player says it is, from an answer it gives after this call.
+double AnsweredPosition() {
+  const uint32_t seen = PlayerSlaveChannel.Report().answers;
+  EXPECT_TRUE(PumpUntil([&] { return PlayerSlaveChannel.Report().answers >= seen + 3; }, kPatienceMs));
+  EXPECT_TRUE(PlayerSlaveChannel.Report().positionKnown);
+  return PlayerSlaveChannel.Report().position;
+}
+
 using RealPlayerShellTest = realplayer::RealPlayerFixture;
 
 TEST_F(RealPlayerShellTest, ADroppedClipPlaysAndTheMediaKeysPauseResumeAndStopIt) {
@@ -68,22 +76,22 @@ TEST_F(RealPlayerShellTest, ADroppedClipPlaysAndTheMediaKeysPauseResumeAndStopIt
   ASSERT_NE(video, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return Position(video) >= 1.0; }, kPatienceMs)) << "playback never got going";
 
-  // Play/Pause as an app command pauses, as a key resumes.
-  const double before = Position(video);
-  const ULONGLONG start = GetTickCount64();
+  // Play/Pause as an app command pauses, as a key resumes; the player's own
+  // answers say where it stands.
   EXPECT_EQ(AppCommand(Hwnd(), APPCOMMAND_MEDIA_PLAY_PAUSE), TRUE);
   EXPECT_TRUE(PumpUntil([&] { return live_.Form().PauseMenuItem.Caption() == L"Play"; }, kPatienceMs));
   EXPECT_TRUE(HeldAwake());
-  PumpMessages(4000);  // the pause being measured, not a wait for an event
+  const double paused = AnsweredPosition();
+  PumpMessages(2000);  // the span the pause must hold, ended by the answers after it
+  const double stillAt = AnsweredPosition();
+  EXPECT_LT(stillAt - paused, 0.3) << "it played on while paused, from " << paused << " s to " << stillAt << " s";
   SendMessageW(Hwnd(), WM_KEYDOWN, VK_MEDIA_PLAY_PAUSE, 1);
   EXPECT_TRUE(PumpUntil([&] { return live_.Form().PauseMenuItem.Caption() == L"Pause"; }, kPatienceMs));
-  // Reading the position resumes a paused player: a lost resume shows only
-  // if the reading comes well after it.
-  PumpMessages(3000);
-  const double after = Position(video);
-  const double shift = after - before - (GetTickCount64() - start) / 1000.0;
-  EXPECT_GE(shift, -5.5) << "from " << before << " s to " << after << " s";
-  EXPECT_LE(shift, -2.5) << "from " << before << " s to " << after << " s";
+  // Resumed: its clock moves on, however slowly a busy machine lets it play.
+  EXPECT_TRUE(PumpUntil([&] { return PlayerSlaveChannel.Report().position >= stillAt + 2.0; }, kPatienceMs))
+      << "the resume was lost: still at " << PlayerSlaveChannel.Report().position << " s";
+  // Seen from outside too, in a frame it saves after that answer.
+  EXPECT_GE(Position(video), stillAt + 1.5);
 
   HANDLE player = OpenProcess(SYNCHRONIZE, FALSE, PlayerProcessInfo.dwProcessId);
   ASSERT_NE(player, nullptr);
