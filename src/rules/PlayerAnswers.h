@@ -64,8 +64,11 @@ std::string MuteCommand(bool on);
 // Draws the frame shown again, paused or not: setting the pan-and-scan
 // (to its default, no crop) makes the video output fit the picture to the
 // window's present size and draw it from the frame it holds. A seek or a
-// frame step would show another frame.
-inline constexpr char kRedrawPicture[] = "pausing_keep_force set_property panscan 0";
+// frame step would show another frame. The command, unlike set_property,
+// never answers, not even where the output has no pan-and-scan (an
+// ANS_ERROR would be taken for the answer to a question); its bar stays
+// off with -osdlevel 0.
+inline constexpr char kRedrawPicture[] = "pausing_keep_force panscan 0 1";
 
 template <typename OnLine>
 void PlayerLineSplitter::Feed(const char* data, size_t size, OnLine&& onLine) {
