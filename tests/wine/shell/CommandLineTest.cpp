@@ -211,6 +211,20 @@ TEST_F(CommandLineTest, ASecondStartHandsItsFileToTheFirstWindowAndEnds) {
   // Named relative to the second start's own folder: the first gets the full name.
   const Ended handed = RunToEnd(L"\"second \u00e9t\u00e9.flv\"", media_);
   EXPECT_EQ(handed.code, 0u);
+  // The caption changes before the player starts: wait for its play run.
+  const std::string name = " \"" + Narrow(second) + "\"";
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        for (const std::string& line : ReadLines(log_)) {
+          if (line.rfind("cmdline ", 0) == 0 && line.find(" -wid ") != std::string::npos &&
+              line.size() > name.size() && line.compare(line.size() - name.size(), name.size(), name) == 0) {
+            return true;
+          }
+        }
+        return false;
+      },
+      20000))
+      << "no play run of the handed-over file";
   ASSERT_NO_FATAL_FAILURE(ExpectPlaying(second));
   // The second ended by itself; the first plays on: one Lumivo.
   EXPECT_EQ(WaitForSingleObject(lumivo_.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the first one ended";
