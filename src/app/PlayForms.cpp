@@ -43,7 +43,7 @@ void TPlayForm::BuildMenu() {
   SetUpItem(FileMenuItem, L"File");
   SetUpItem(OpenMenuItem, L"Open...", 0x404F);  // Ctrl+O
   SetUpItem(N1, L"-");
-  SetUpItem(ExitMenuItem, L"Exit");
+  SetUpItem(ExitMenuItem, L"Exit", tk::QuitShortCut());
   SetUpItem(PlayMenuItem, L"Play");
   SetUpItem(PauseMenuItem, L"Play", 0x50);        // P
   SetUpItem(StopMenuItem, L"Stop", 0x53);         // S
@@ -102,7 +102,7 @@ void TPlayForm::FormDestroy(tk::Object*) {
 void TPlayForm::ExitMenuItemClick(tk::Object*) { Close(); }
 
 void TPlayForm::AboutMenuItemClick(tk::Object*) {
-  const std::wstring text = std::wstring(L"Lumivo\r\nFreeware License\r\n") + kWebUrl;
+  const std::wstring text = std::wstring(L"Lumivo ") + kVersion + L"\r\nFreeware License\r\n" + kWebUrl;
   tk::ShowMessageBox(Handle(), text, L"About", tk::MessageIcon::Information);
 }
 

@@ -65,4 +65,42 @@ std::wstring FirstArgument(std::wstring_view commandLine) {
   return words.size() > 1 ? words[1] : std::wstring();
 }
 
+StartRequest ParseProgramArguments(const std::vector<std::wstring>& arguments) {
+  StartRequest request;
+  bool named = false;
+  bool options = true;
+  for (const std::wstring& word : arguments) {
+    if (options && word == L"--") {
+      options = false;
+      continue;
+    }
+    if (options && word.size() > 1 && word[0] == L'-') {
+      if (word == L"--help" || word == L"-h") {
+        request.action = StartAction::Help;
+      } else if (word == L"--version") {
+        request.action = StartAction::Version;
+      } else {
+        request.action = StartAction::BadUsage;
+        request.option = word;
+      }
+      request.file.clear();
+      return request;
+    }
+    if (!named) {
+      request.file = word;
+      named = true;
+    }
+  }
+  return request;
+}
+
+std::wstring UsageText(const std::wstring& program) {
+  return L"Usage: " + program + L" [OPTION]... [--] [FILE]\n"
+         L"Plays a Flash video file (.flv, .f4v) with MPlayer; opens FILE when given.\n"
+         L"\n"
+         L"  -h, --help     show this help and exit\n"
+         L"      --version  show the version and exit\n"
+         L"  --             end of options: a FILE may then start with a dash\n";
+}
+
 }  // namespace lumivo

@@ -20,4 +20,30 @@ std::vector<std::wstring> SplitCommandLine(std::wstring_view commandLine);
 // The first argument after the program name; empty when there is none.
 std::wstring FirstArgument(std::wstring_view commandLine);
 
+// What a start of the program was asked to do.
+enum class StartAction {
+  Run,      // the window, with `file` opened when not empty
+  Help,     // the usage on standard output, exit 0
+  Version,  // the version on standard output, exit 0
+  BadUsage  // `option` is not ours: the usage on standard error, exit 2
+};
+
+struct StartRequest {
+  StartAction action = StartAction::Run;
+  std::wstring file;
+  std::wstring option;
+};
+
+inline constexpr int kExitBadUsage = 2;
+
+// The arguments after the program name. Before "--", a word that starts with
+// a dash (a lone "-" excepted) is an option, and the first option decides:
+// "--help" or "-h", "--version", anything else is bad usage. After "--"
+// every word is a name. The first name is the file; further names are
+// ignored, as a shell's "Open with" may pass more than one.
+StartRequest ParseProgramArguments(const std::vector<std::wstring>& arguments);
+
+// The usage text, each line ended by a line feed; `program` as it was started.
+std::wstring UsageText(const std::wstring& program);
+
 }  // namespace lumivo

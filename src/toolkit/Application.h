@@ -34,6 +34,18 @@ class Application {
   void Terminate();
   bool Terminated() const { return terminated_; }
 
+  // One program of this name per user session. True when another one runs
+  // and was handed `file` (a full name; empty: it just comes to the front),
+  // so this start ends here. False when this one is the first (later starts
+  // then reach OnHandOver) or when the system cannot tell (no session bus
+  // on Linux): a window of its own then.
+  bool HandOverToFirst(const std::wstring& name, const std::wstring& file);
+  // A later start handed over its file (never empty); the main form has
+  // already come to the front.
+  std::function<void(const std::wstring& file)> OnHandOver;
+  // The platform's word that a later start reached us (empty: no file).
+  void HandOverReached(const std::wstring& file);
+
  private:
   bool DispatchOne();
   std::wstring title_;

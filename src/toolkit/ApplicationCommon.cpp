@@ -19,6 +19,14 @@ bool Application::CreateForm(Form& form) {
   return form.CreateWindowHandle();
 }
 
+void Application::HandOverReached(const std::wstring& file) {
+  if (main_form_ && main_form_->Handle()) {
+    main_form_->Show();
+    main_form_->Activate();
+  }
+  if (!file.empty() && OnHandOver) OnHandOver(file);
+}
+
 Application& TheApplication() {
   static Application application;
   return application;

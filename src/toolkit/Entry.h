@@ -1,11 +1,15 @@
-// The program's own entry, called by the platform's entry point.
+// The program's own entry, called by the platform's entry point once the
+// command line asks for the window (--help and --version end before it).
 #pragma once
 #include <string>
 
 namespace tk {
 
-// firstArgument: the first command-line argument, empty when none.
+// file: the file named on the command line, empty when none.
 // Returns the process's exit code.
-int ProgramMain(const std::wstring& firstArgument);
+int ProgramMain(const std::wstring& file);
+
+// The program's name and version for --version, e.g. "Lumivo 1.0.0".
+std::wstring ProgramVersion();
 
 }  // namespace tk

@@ -12,6 +12,10 @@ namespace tk {
 
 using ShortCutValue = uint16_t;
 class Form;
+
+// The system's own key for quitting a program, for a menu's Exit item: Ctrl+Q
+// on a Linux desktop; none on Windows, where Alt+F4 closes any window.
+ShortCutValue QuitShortCut();
 class MainMenu;
 
 class MenuItem : public Object {

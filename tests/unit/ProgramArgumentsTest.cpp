@@ -56,5 +56,62 @@ TEST(FirstArgument, TheFileToOpenOrNothing) {
   EXPECT_EQ(FirstArgument(L""), L"");
 }
 
+TEST(ParseProgramArguments, OptionsNamesAndTheEndOfOptions) {
+  const StartAction run = StartAction::Run, help = StartAction::Help, version = StartAction::Version,
+                    bad = StartAction::BadUsage;
+  const struct {
+    Words arguments;
+    StartAction action;
+    const wchar_t* file;
+    const wchar_t* option;
+  } cases[] = {
+      {{}, run, L"", L""},
+      {{L"clip.flv"}, run, L"clip.flv", L""},
+      // Further names are ignored, also after "--"; slashes are no options.
+      {{L"a.flv", L"b.flv", L"/extra"}, run, L"a.flv", L""},
+      {{L"--help"}, help, L"", L""},
+      {{L"-h"}, help, L"", L""},
+      {{L"--version"}, version, L"", L""},
+      // An option after the name counts too; the first option decides.
+      {{L"clip.flv", L"--version"}, version, L"", L""},
+      {{L"--version", L"--help"}, version, L"", L""},
+      {{L"--help", L"--bogus"}, help, L"", L""},
+      {{L"--bogus", L"--help"}, bad, L"", L"--bogus"},
+      {{L"-x", L"clip.flv"}, bad, L"", L"-x"},
+      {{L"--help=all"}, bad, L"", L"--help=all"},
+      {{L"--HELP"}, bad, L"", L"--HELP"},
+      {{L"---"}, bad, L"", L"---"},
+      // "--" ends the options: what follows is a name, whatever it looks like.
+      {{L"--", L"--help"}, run, L"--help", L""},
+      {{L"--", L"-h", L"--version"}, run, L"-h", L""},
+      {{L"--", L"--"}, run, L"--", L""},
+      {{L"--"}, run, L"", L""},
+      {{L"clip.flv", L"--", L"--bogus"}, run, L"clip.flv", L""},
+      // Only the first "--" ends them; a lone dash is a name.
+      {{L"-"}, run, L"-", L""},
+      {{L"-", L"--help"}, help, L"", L""},
+      // Names in any script, with spaces, and empty.
+      {{L"Vid\u00e9os \u6620\u753b.f4v"}, run, L"Vid\u00e9os \u6620\u753b.f4v", L""},
+      {{L"", L"clip.flv"}, run, L"", L""},
+  };
+  for (const auto& c : cases) {
+    std::wstring shown;
+    for (const std::wstring& word : c.arguments) shown += L"[" + word + L"]";
+    const StartRequest request = ParseProgramArguments(c.arguments);
+    EXPECT_EQ(request.action, c.action) << shown.size() << " words: " << std::string(shown.begin(), shown.end());
+    EXPECT_EQ(request.file, c.file) << std::string(shown.begin(), shown.end());
+    EXPECT_EQ(request.option, c.option) << std::string(shown.begin(), shown.end());
+  }
+}
+
+TEST(UsageText, NamesTheProgramAndEveryOption) {
+  const std::wstring usage = UsageText(L"lumivo");
+  EXPECT_EQ(usage.rfind(L"Usage: lumivo [OPTION]... [--] [FILE]\n", 0), 0u);
+  for (const wchar_t* option : {L"--help", L"-h,", L"--version", L"  --  "}) {
+    EXPECT_NE(usage.find(option), std::wstring::npos) << std::wstring(option).size();
+  }
+  EXPECT_EQ(usage.back(), L'\n');
+}
+
 }  // namespace
 }  // namespace lumivo

@@ -6,6 +6,7 @@
 #include <csignal>
 
 #include "Form.h"
+#include "RunningDialogs.h"
 #include "SystemAwakeGtk.h"
 
 namespace tk {
@@ -13,14 +14,14 @@ namespace tk {
 namespace {
 
 // A session that ends, or Ctrl+C in a terminal: closed as the close button
-// does, so the player stops on the way out.
+// does, so the player stops on the way out. A dialog's own loop would hold
+// the end back until someone answered it: the dialogs go first, and none
+// opens after.
 gboolean CloseOnSignal(gpointer) {
   Application& app = TheApplication();
-  if (app.MainForm() && app.MainForm()->Handle()) {
-    app.MainForm()->Close();
-  } else {
-    app.Terminate();
-  }
+  app.Terminate();
+  EndRunningDialogs();
+  if (app.MainForm() && app.MainForm()->Handle()) app.MainForm()->Close();
   return G_SOURCE_CONTINUE;
 }
 

@@ -8,10 +8,16 @@
 #include "FileNameBytes.h"
 #include "Form.h"
 #include "FormParts.h"
+#include "RunningDialogs.h"
 
 namespace tk {
 
 namespace {
+
+std::vector<GtkDialog*>& Running() {
+  static std::vector<GtkDialog*> dialogs;
+  return dialogs;
+}
 
 GtkWindow* ActiveOwner() {
   GList* windows = gtk_window_list_toplevels();
@@ -68,6 +74,20 @@ void AddFilters(GtkFileChooser* chooser, const std::wstring& filter) {
 
 }  // namespace
 
+gint RunDialog(GtkDialog* dialog) {
+  if (TheApplication().Terminated()) return GTK_RESPONSE_NONE;
+  Running().push_back(dialog);
+  const gint response = gtk_dialog_run(dialog);
+  Running().pop_back();
+  return response;
+}
+
+void EndRunningDialogs() {
+  // A copy: each response may end its loop only once we have returned.
+  const std::vector<GtkDialog*> dialogs = Running();
+  for (auto at = dialogs.rbegin(); at != dialogs.rend(); ++at) gtk_dialog_response(*at, GTK_RESPONSE_DELETE_EVENT);
+}
+
 bool OpenDialog::Execute(NativeWindow owner) {
   GtkWidget* dialog = gtk_file_chooser_dialog_new("Open", owner ? GTK_WINDOW(owner) : ActiveOwner(),
                                                   GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel", GTK_RESPONSE_CANCEL,
@@ -77,7 +97,7 @@ bool OpenDialog::Execute(NativeWindow owner) {
   AddFilters(chooser, Filter);
   if (!FileName.empty()) gtk_file_chooser_set_filename(chooser, lumivo::FileNameToBytes(FileName).c_str());
   bool chosen = false;
-  if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+  if (RunDialog(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
     // The name's own bytes: any name the system allows opens.
     if (gchar* name = gtk_file_chooser_get_filename(chooser)) {
       FileName = lumivo::FileNameFromBytes(name);
@@ -95,7 +115,7 @@ void ShowMessageBox(NativeWindow owner, const std::wstring& text, const std::wst
                                           icon == MessageIcon::Error ? GTK_MESSAGE_ERROR : GTK_MESSAGE_INFO,
                                           GTK_BUTTONS_OK, "%s", GtkText(text).c_str());
   gtk_window_set_title(GTK_WINDOW(box), GtkText(caption).c_str());
-  gtk_dialog_run(GTK_DIALOG(box));
+  RunDialog(GTK_DIALOG(box));
   gtk_widget_destroy(box);
 }
 

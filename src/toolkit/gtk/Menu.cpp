@@ -151,4 +151,9 @@ void MainMenu::Realise(MenuItem* item, NativeMenu parent) {
   }
 }
 
+ShortCutValue QuitShortCut() {
+  // Ctrl+Q, as GNOME programs quit.
+  return 0x4051;
+}
+
 }  // namespace tk

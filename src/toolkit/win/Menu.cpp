@@ -101,4 +101,9 @@ void MainMenu::Realise(MenuItem* item, NativeMenu parent) {
   InsertMenuItemW(parent, static_cast<UINT>(GetMenuItemCount(parent)), TRUE, &info);
 }
 
+ShortCutValue QuitShortCut() {
+  // Alt+F4 is the window's own.
+  return 0;
+}
+
 }  // namespace tk

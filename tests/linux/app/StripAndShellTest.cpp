@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "GtkFixture.h"
 
@@ -83,8 +84,41 @@ TEST_F(StripAndShellTest, AboutShowsTheProductAndItsAddress) {
   MessageCatcher boxes;
   Form().AboutMenuItem.Click();
   ASSERT_EQ(boxes.Texts().size(), 1u);
-  EXPECT_EQ(boxes.Texts()[0], "Lumivo\nFreeware License\nhttps://lumivo.example.org/");
+  // The version the build was configured with.
+  EXPECT_EQ(boxes.Texts()[0], "Lumivo " LUMIVO_PROJECT_VERSION "\nFreeware License\nhttps://lumivo.example.org/");
   EXPECT_EQ(boxes.Titles()[0], "About");
+}
+
+TEST_F(StripAndShellTest, ExitShowsCtrlQAsGnomeProgramsDo) {
+  EXPECT_EQ(Form().ExitMenuItem.ShortCut(), 0x4051);
+  // The label beside the item, as GTK draws it.
+  GtkWidget* item = nullptr;
+  GList* windows = gtk_window_list_toplevels();
+  std::vector<GtkWidget*> todo;
+  for (GList* at = windows; at; at = at->next) todo.push_back(GTK_WIDGET(at->data));
+  g_list_free(windows);
+  while (!todo.empty() && !item) {
+    GtkWidget* widget = todo.back();
+    todo.pop_back();
+    if (GTK_IS_MENU_ITEM(widget)) {
+      if (GtkWidget* sub = gtk_menu_item_get_submenu(GTK_MENU_ITEM(widget))) todo.push_back(sub);
+      const gchar* text = gtk_menu_item_get_label(GTK_MENU_ITEM(widget));
+      if (text && std::string(text) == "Exit") item = widget;
+    }
+    if (GTK_IS_CONTAINER(widget)) {
+      GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+      for (GList* at = children; at; at = at->next) todo.push_back(GTK_WIDGET(at->data));
+      g_list_free(children);
+    }
+  }
+  ASSERT_NE(item, nullptr) << "no Exit item";
+  GtkWidget* label = gtk_bin_get_child(GTK_BIN(item));
+  ASSERT_TRUE(GTK_IS_ACCEL_LABEL(label));
+  guint key = 0;
+  GdkModifierType mods = static_cast<GdkModifierType>(0);
+  gtk_accel_label_get_accel(GTK_ACCEL_LABEL(label), &key, &mods);
+  EXPECT_TRUE(key == GDK_KEY_q || key == GDK_KEY_Q) << key;
+  EXPECT_EQ(mods, GDK_CONTROL_MASK);
 }
 
 // The open dialog, answered as a user would: the filter checked, a file

@@ -89,7 +89,7 @@ TEST_F(StartupTest, MenuTreeInOrderWithShortcuts) {
   }
 }
 
-TEST_F(StartupTest, AboutBoxHasThreeLinesAndTheInformationIcon) {
+TEST_F(StartupTest, AboutBoxHasThreeLinesWithTheVersionAndTheInformationIcon) {
   DialogCatcher catcher;
   catcher.Expect(Answer::Ok);
   Form().AboutMenuItem.Click();
@@ -97,7 +97,8 @@ TEST_F(StartupTest, AboutBoxHasThreeLinesAndTheInformationIcon) {
   const winetest::CaughtBox& box = catcher.Boxes()[0];
   EXPECT_EQ(box.kind, winetest::BoxKind::MessageBox);
   EXPECT_EQ(box.caption, L"About");
-  EXPECT_EQ(box.text, std::wstring(L"Lumivo\r\nFreeware License\r\n") + kWebUrl);
+  // The version the build was configured with.
+  EXPECT_EQ(box.text, std::wstring(L"Lumivo " LUMIVO_PROJECT_VERSION L"\r\nFreeware License\r\n") + kWebUrl);
   EXPECT_EQ(box.icon, winetest::IconKind::Information);
   EXPECT_EQ(box.owner, Hwnd());
   EXPECT_TRUE(catcher.Problems().empty());

@@ -1,6 +1,7 @@
 // lumivo.exe started with a file name on its command line, as Explorer's
 // "Open with" starts it: the file opens once the window shows, exactly as
-// one chosen in the open dialog.
+// one chosen in the open dialog. A second start hands its file to the first
+// window; --help, --version and bad options answer without a window.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,15 @@
 namespace lumivo {
 namespace {
 using namespace lumivo::testing;
+
+// All a pipe gives until its writer closes it.
+std::string ReadAll(HANDLE pipe) {
+  std::string text;
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
+  return text;
+}
 
 // The first visible top-level window of the process with this class.
 HWND WindowOf(DWORD pid, const wchar_t* className) {
@@ -72,6 +82,50 @@ class CommandLineTest : public ::testing::Test {
                                &startup, &lumivo_));
     ASSERT_TRUE(PumpUntil([&] { return (window_ = WindowOf(lumivo_.dwProcessId, L"LumivoForm")) != nullptr; },
                           20000));
+  }
+
+  // Starts another lumivo.exe with these arguments in `currentDir`, its
+  // standard output and error into pipes, and waits for it to end (it must,
+  // by itself): its exit code and what it wrote.
+  struct Ended {
+    DWORD code = 259;
+    std::string out, err;
+  };
+  Ended RunToEnd(const std::wstring& arguments, const std::wstring& currentDir) {
+    Ended ended;
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE outRead = nullptr, outWrite = nullptr, errRead = nullptr, errWrite = nullptr;
+    EXPECT_TRUE(CreatePipe(&outRead, &outWrite, &inherit, 0));
+    EXPECT_TRUE(CreatePipe(&errRead, &errWrite, &inherit, 0));
+    SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+    std::wstring command = L"\"" + app_ + L"lumivo.exe\" " + arguments;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = outWrite;
+    startup.hStdError = errWrite;
+    PROCESS_INFORMATION second = {};
+    const bool started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        currentDir.c_str(), &startup, &second) != FALSE;
+    CloseHandle(outWrite);
+    CloseHandle(errWrite);
+    EXPECT_TRUE(started);
+    if (started) {
+      ended.out = ReadAll(outRead);
+      ended.err = ReadAll(errRead);
+      if (WaitForSingleObject(second.hProcess, 30000) == WAIT_OBJECT_0) {
+        GetExitCodeProcess(second.hProcess, &ended.code);
+      } else {
+        ADD_FAILURE() << "lumivo.exe " << Narrow(arguments) << " did not end by itself";
+        TerminateProcess(second.hProcess, 1);
+      }
+      CloseHandle(second.hProcess);
+      CloseHandle(second.hThread);
+    }
+    CloseHandle(outRead);
+    CloseHandle(errRead);
+    return ended;
   }
 
   // Closes it as the user would; it must end well and take its player along.
@@ -163,6 +217,69 @@ TEST_F(CommandLineTest, AFolderNamedLikeAVideoCannotBeOpened) {
   EXPECT_EQ(faults::CaptionOf(window_), faults::IdleCaption());
   // Neither probed nor played.
   EXPECT_TRUE(ReadLines(log_).empty());
+  ASSERT_NO_FATAL_FAILURE(CloseIt());
+}
+
+TEST_F(CommandLineTest, ASecondStartHandsItsFileToTheFirstWindowAndEnds) {
+  ScopedEnv env(L"LUMIVO_STANDIN_LOG", log_);
+  const std::wstring second = media_ + L"second \u00e9t\u00e9.flv";
+  ASSERT_TRUE(CopyFileW(clip_.c_str(), second.c_str(), FALSE));
+  ASSERT_NO_FATAL_FAILURE(Start(L"\"" + clip_ + L"\"", DirOf(temp_)));
+  ASSERT_NO_FATAL_FAILURE(ExpectPlaying(clip_));
+
+  // Named relative to the second start's own folder: the first gets the full name.
+  const Ended handed = RunToEnd(L"\"second \u00e9t\u00e9.flv\"", media_);
+  EXPECT_EQ(handed.code, 0u);
+  // The caption changes before the player starts: wait for its play run.
+  const std::string name = " \"" + Narrow(second) + "\"";
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        for (const std::string& line : ReadLines(log_)) {
+          if (line.rfind("cmdline ", 0) == 0 && line.find(" -wid ") != std::string::npos &&
+              line.size() > name.size() && line.compare(line.size() - name.size(), name.size(), name) == 0) {
+            return true;
+          }
+        }
+        return false;
+      },
+      20000))
+      << "no play run of the handed-over file";
+  ASSERT_NO_FATAL_FAILURE(ExpectPlaying(second));
+  // The second ended by itself; the first plays on: one Lumivo.
+  EXPECT_EQ(WaitForSingleObject(lumivo_.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the first one ended";
+
+  // Without a file it only brings the first to the front.
+  const Ended bare = RunToEnd(L"", DirOf(temp_));
+  EXPECT_EQ(bare.code, 0u);
+  EXPECT_EQ(faults::CaptionOf(window_), L"Lumivo - " + second);
+  ASSERT_NO_FATAL_FAILURE(CloseIt());
+  EXPECT_TRUE(faults::WaitNoOwnPlayers());
+}
+
+TEST_F(CommandLineTest, HelpVersionAndBadOptionsAnswerWithoutAWindow) {
+  const Ended version = RunToEnd(L"--version", DirOf(temp_));
+  EXPECT_EQ(version.code, 0u);
+  EXPECT_EQ(version.out, "Lumivo " LUMIVO_PROJECT_VERSION "\n");
+  EXPECT_EQ(version.err, "");
+
+  const Ended help = RunToEnd(L"--help", DirOf(temp_));
+  EXPECT_EQ(help.code, 0u);
+  EXPECT_EQ(help.out.rfind("Usage: lumivo.exe [OPTION]... [--] [FILE]\n", 0), 0u) << help.out;
+  EXPECT_EQ(help.err, "");
+
+  const Ended bad = RunToEnd(L"--bogus \"" + clip_ + L"\"", DirOf(temp_));
+  EXPECT_EQ(bad.code, 2u);
+  EXPECT_EQ(bad.out, "");
+  EXPECT_NE(bad.err.find("'--bogus'"), std::string::npos) << bad.err;
+  EXPECT_NE(bad.err.find("Usage: lumivo.exe"), std::string::npos) << bad.err;
+}
+
+TEST_F(CommandLineTest, AFileNamedLikeAnOptionOpensAfterTheEndOfOptions) {
+  ScopedEnv env(L"LUMIVO_STANDIN_LOG", log_);
+  const std::wstring named = media_ + L"--help";
+  ASSERT_TRUE(CopyFileW(clip_.c_str(), named.c_str(), FALSE));
+  ASSERT_NO_FATAL_FAILURE(Start(L"-- --help", media_));
+  ASSERT_NO_FATAL_FAILURE(ExpectPlaying(named));
   ASSERT_NO_FATAL_FAILURE(CloseIt());
 }
 
