@@ -134,6 +134,8 @@ class TPlayForm : public tk::Form {
   int32_t FVideoHeight = 0;
   // A video opened while maximized or minimized: sized for it on the restore.
   bool FSizeOnRestore = false;
+  // The fit's last request, so that one the window manager refused is not made again.
+  RefitMemory FRefits;
   // Set while an open runs, its dialog included: it pumps messages, and no
   // request handled then may start a second open inside the first.
   bool FOpening = false;

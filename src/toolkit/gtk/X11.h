@@ -3,10 +3,21 @@
 #pragma once
 #include <gtk/gtk.h>
 
+#include "Geometry.h"
+
 namespace tk {
 
 // A window manager that keeps a full-screen state; without one, a window
 // covers the screen by its size alone.
 bool ManagerHasFullScreen(GtkWidget* window);
+
+// The window manager's frame around a shown top-level window, as the
+// manager has written it on the window (_NET_FRAME_EXTENTS), read from the
+// X server; none without a manager.
+lumivo::FrameExtents ManagerFrame(GtkWidget* window);
+
+// The top-level window's own size as the X server has it now; false when
+// it has no X window.
+bool ServerSize(GtkWidget* window, int& width, int& height);
 
 }  // namespace tk
