@@ -6,7 +6,24 @@
 namespace lumivo {
 
 void TPlayForm::FormResize(tk::Object*) {
+  // The layout follows the size the window has now, whoever gave it.
   LayOutStrip();
+  if (SizingItself()) {
+    FitTimer.Stop();
+    FitToVideo();
+    return;
+  }
+  // A size from outside, maybe one step of a drag: the fit waits until the
+  // size has stood still.
+  FitTimer.Start(kFitSettleMs);
+}
+
+void TPlayForm::FitTimerTimer(tk::Object*) {
+  FitTimer.Stop();
+  FitToVideo();
+}
+
+void TPlayForm::FitToVideo() {
   if (GetBorderStyle() == tk::BorderStyle::None) return;
   if (FCurrentFile.empty()) return;
   if (FVideoWidth <= 0 || FVideoHeight <= 0) return;

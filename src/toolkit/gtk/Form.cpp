@@ -156,7 +156,10 @@ struct FormWindowProc {
     gtk_window_resize(GTK_WINDOW(form.hwnd_), width, height);
     if (parts.checkSource != 0) g_source_remove(parts.checkSource);
     parts.checkSource = g_timeout_add(kSizeCheckMs, &FormWindowProc::CheckSize, &form);
+    const bool outerCall = form.program_sizing_;
+    form.program_sizing_ = true;
     form.OnSize();
+    form.program_sizing_ = outerCall;
   }
 
   static void AskPlace(Form& form, int left, int top) {

@@ -215,7 +215,8 @@ TEST_F(WindowManagerTest, ASizeTheSystemGivesIsLaidOutAsItIs) {
     const Box before = ClientBox();
     ASSERT_EQ(system(change.command().c_str()), 0);
     const bool settled = PumpUntil([&] {
-      if (ClientBox() == before || !LaidOutForTheWindow()) return false;
+      // The fit comes once the size stands still, and keeps the frame in the work area.
+      if (ClientBox() == before || !LaidOutForTheWindow() || !Inside(FrameBox(), WorkArea())) return false;
       const Box video = VideoBox();
       const Picture picture = PictureIn(video);
       // The picture fills the area one way and keeps 4:3.

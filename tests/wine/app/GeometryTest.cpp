@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "PlayFormFixture.h"
+#include "Pump.h"
 #include "WindowRects.h"
 
 namespace lumivo {
@@ -11,6 +12,7 @@ using winetest::Bounds;
 using winetest::ChildBounds;
 using winetest::ClientBounds;
 using winetest::OuterBounds;
+using winetest::PumpUntil;
 
 class GeometryTest : public PlayFormTest {
  protected:
@@ -76,9 +78,13 @@ TEST_F(GeometryTest, FitKeepsTheVideoShape) {
 TEST_F(GeometryTest, FitRunsOnARealResize) {
   Current(1280, 720, 640, 360);
   const Bounds outer = OuterBounds(Hwnd());
-  // As a user's drag arrives: the outer size changes, the fit answers.
+  // As a user's drag arrives: the outer size changes, the strip follows it
+  // at once, and the fit answers once the size has stood still.
   SetWindowPos(Hwnd(), nullptr, 0, 0, outer.width + 60, outer.height, SWP_NOMOVE | SWP_NOZORDER);
-  EXPECT_TRUE(VideoAreaIs(Form(), 700, 394));
+  const Bounds strip = ChildBounds(Form().Strip.Handle());
+  EXPECT_EQ(strip.top + strip.height, Client().height);
+  EXPECT_EQ(strip.width, Client().width);
+  EXPECT_TRUE(PumpUntil([&] { return VideoAreaIs(Form(), 700, 394); }, 30000));
   EXPECT_EQ(OuterBounds(Hwnd()).left, outer.left);
   EXPECT_EQ(OuterBounds(Hwnd()).top, outer.top);
 }
