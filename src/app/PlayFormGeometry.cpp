@@ -6,7 +6,24 @@
 namespace lumivo {
 
 void TPlayForm::FormResize(tk::Object*) {
+  // The layout follows the size the window has now, whoever gave it.
   LayOutStrip();
+  if (SizingItself()) {
+    FitTimer.Stop();
+    FitToVideo();
+    return;
+  }
+  // A size from outside, maybe one step of a drag: the fit waits until the
+  // size has stood still.
+  FitTimer.Start(kFitSettleMs);
+}
+
+void TPlayForm::FitTimerTimer(tk::Object*) {
+  FitTimer.Stop();
+  FitToVideo();
+}
+
+void TPlayForm::FitToVideo() {
   if (GetBorderStyle() == tk::BorderStyle::None) return;
   if (FCurrentFile.empty()) return;
   if (FVideoWidth <= 0 || FVideoHeight <= 0) return;
@@ -19,14 +36,31 @@ void TPlayForm::FormResize(tk::Object*) {
     return;
   }
   // Each run reads the size afresh: the setters below re-enter us.
-  // The fit is the video area's; the strip's height comes on top.
+  // The fit is the video area's; the strip's height comes on top, and the
+  // window with its frame stays inside the work area.
   const int strip = StripSpace();
-  const FitChange change = AspectFit(FVideoWidth, FVideoHeight, ClientWidth(), ClientHeight() - strip);
-  if (change.side == FitSide::Width) SetClientWidth(change.value);
-  if (change.side == FitSide::Height) SetClientHeight(change.value + strip);
+  const int width = ClientWidth();
+  const int height = ClientHeight() - strip;
+  const ResizeFit fit = FitResize(FVideoWidth, FVideoHeight, width, height, Width() - width, Height() - height,
+                                  Left(), Top(), WorkArea());
+  if (!fit.resize) return;
+  // A window manager that keeps the user's size answers the request with
+  // the old size again: then the window keeps it, the video area takes what
+  // lies above the strip, and the player keeps the picture's shape inside.
+  if (!FRefits.MayAsk(width, height, fit.width, fit.height)) return;
+  if (fit.move) {
+    SetClientBounds(fit.left, fit.top, fit.width, fit.height + strip);
+  } else if (fit.height == height) {
+    SetClientWidth(fit.width);
+  } else if (fit.width == width) {
+    SetClientHeight(fit.height + strip);
+  } else {
+    SetClientSize(fit.width, fit.height + strip);
+  }
 }
 
 void TPlayForm::SizeWindowForVideo() {
+  FRefits.Forget();
   // A maximized window stays so, filling the work area: the player fits the
   // picture inside it. The size for the video waits for the restore.
   FSizeOnRestore = Maximized() || Minimized();
@@ -87,6 +121,7 @@ void TPlayForm::EnterFullScreen() {
 }
 
 void TPlayForm::LeaveFullScreen() {
+  FRefits.Forget();
   SetMenu(&MainMenu);
   SetTop(FSavedTop);
   SetLeft(FSavedLeft);

@@ -35,6 +35,7 @@ TPlayForm::TPlayForm() {
   OnAppCommand = [this](tk::Object* s, uint16_t command) { return FormAppCommand(s, command); };
   PlayerTimer.OnTimer = [this] { PlayerTimerTimer(this); };
   StripTimer.OnTimer = [this] { StripTimerTimer(this); };
+  FitTimer.OnTimer = [this] { FitTimerTimer(this); };
   OnMouseWheel = [this](tk::Object* s, int delta) { FormMouseWheel(s, delta); };
   OnDpiChanged = [this](tk::Object* s, int dpi) { FormDpiChanged(s, dpi); };
 }
@@ -95,6 +96,7 @@ void TPlayForm::FormCreate(tk::Object*) {
 }
 
 void TPlayForm::FormDestroy(tk::Object*) {
+  FitTimer.Stop();
   StopPlayback();
   FProbeLines.clear();
 }

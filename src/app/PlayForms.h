@@ -29,6 +29,10 @@ inline constexpr int kTicksToRedraw = 8;
 inline constexpr int kTicksToFirstRedraw = 2;
 // How often full screen looks for the pointer at the bottom edge.
 inline constexpr uint32_t kStripTickMs = 100;
+// A size the user or the window manager gives is fitted to the video's shape
+// once it has stood this long: a manager refuses a client's resize while the
+// user still drags, and Wine then keeps the refused size as the window's.
+inline constexpr uint32_t kFitSettleMs = 400;
 
 class TPlayForm : public tk::Form {
  public:
@@ -62,6 +66,8 @@ class TPlayForm : public tk::Form {
   tk::TrackBar VolumeBar;
   // In full screen: shows the strip while the pointer is at the bottom edge.
   tk::Timer StripTimer;
+  // Fits a size given from outside once it stops changing.
+  tk::Timer FitTimer;
 
   // Event handlers.
   void ExitMenuItemClick(tk::Object* sender);
@@ -86,6 +92,7 @@ class TPlayForm : public tk::Form {
   void FormMouseWheel(tk::Object* sender, int delta);
   void FormDpiChanged(tk::Object* sender, int dpi);
   void StripTimerTimer(tk::Object* sender);
+  void FitTimerTimer(tk::Object* sender);
 
   // The file named on our command line, opened from the event loop once the
   // window shows, as if chosen in the open dialog; nothing when empty.
@@ -123,6 +130,8 @@ class TPlayForm : public tk::Form {
   void LeaveFullScreen();
   // The window sized and placed for the video, inside its work area.
   void SizeWindowForVideo();
+  // The aspect fit of the size the window has, inside the work area.
+  void FitToVideo();
   std::wstring IdleCaption() const;
 
   int32_t FSavedTop = 0;
@@ -140,6 +149,8 @@ class TPlayForm : public tk::Form {
   int32_t FVideoHeight = 0;
   // A video opened while maximized or minimized: sized for it on the restore.
   bool FSizeOnRestore = false;
+  // The fit's last request, so that one the window manager refused is not made again.
+  RefitMemory FRefits;
   // Set while an open runs, its dialog included: it pumps messages, and no
   // request handled then may start a second open inside the first.
   bool FOpening = false;

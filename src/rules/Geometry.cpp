@@ -127,6 +127,65 @@ VideoWindow PlaceVideoWindow(int32_t videoWidth, int32_t videoHeight, const Vide
   return window;
 }
 
+FrameExtents FrameExtentsFromProperty(const long* values, size_t count) {
+  constexpr long kMost = 10000;
+  if (!values || count != 4) return FrameExtents{};
+  for (size_t i = 0; i < count; ++i) {
+    if (values[i] < 0 || values[i] > kMost) return FrameExtents{};
+  }
+  return FrameExtents{static_cast<int32_t>(values[0]), static_cast<int32_t>(values[1]),
+                      static_cast<int32_t>(values[2]), static_cast<int32_t>(values[3])};
+}
+
+namespace {
+
+// Back into [areaOrigin, areaOrigin + areaExtent) when the change pushed the
+// end further out than it was; a start the user put outside stays.
+int32_t MoveBackIn(int32_t at, int32_t before, int32_t after, int32_t areaOrigin, int32_t areaExtent) {
+  const int64_t areaEnd = static_cast<int64_t>(areaOrigin) + areaExtent;
+  const int64_t end = static_cast<int64_t>(at) + after;
+  if (after <= before || end <= areaEnd) return at;
+  return std::max(areaOrigin, std::min(at, static_cast<int32_t>(areaEnd - after)));
+}
+
+}  // namespace
+
+ResizeFit FitResize(int32_t videoWidth, int32_t videoHeight, int32_t width, int32_t height, int32_t frameWidth,
+                    int32_t frameHeight, int32_t left, int32_t top, const ScreenBox& workArea) {
+  ResizeFit fit{false, width, height, false, left, top};
+  const FitChange change = AspectFit(videoWidth, videoHeight, width, height);
+  if (change.side == FitSide::None) return fit;
+  if (change.side == FitSide::Width) fit.width = change.value;
+  if (change.side == FitSide::Height) fit.height = change.value;
+  const int32_t boxWidth = std::max<int32_t>(1, workArea.width - frameWidth);
+  const int32_t boxHeight = std::max<int32_t>(1, workArea.height - frameHeight);
+  // A work area of nothing (no monitor known) sets no bound.
+  const bool bounded = workArea.width > 0 && workArea.height > 0;
+  if (bounded && (fit.width > boxWidth || fit.height > boxHeight)) {
+    SettleFit(videoWidth, videoHeight, fit.width, fit.height);
+    ShrinkToBox(videoWidth, videoHeight, boxWidth, boxHeight, fit.width, fit.height);
+  }
+  fit.resize = fit.width != width || fit.height != height;
+  if (!fit.resize || !bounded) return fit;
+  fit.left = MoveBackIn(left, width + frameWidth, fit.width + frameWidth, workArea.left, workArea.width);
+  fit.top = MoveBackIn(top, height + frameHeight, fit.height + frameHeight, workArea.top, workArea.height);
+  fit.move = fit.left != left || fit.top != top;
+  return fit;
+}
+
+bool RefitMemory::MayAsk(int32_t nowWidth, int32_t nowHeight, int32_t wantedWidth, int32_t wantedHeight) {
+  if (asked_ && nowWidth == fromWidth_ && nowHeight == fromHeight_ && wantedWidth == wantedWidth_ &&
+      wantedHeight == wantedHeight_) {
+    return false;
+  }
+  asked_ = true;
+  fromWidth_ = nowWidth;
+  fromHeight_ = nowHeight;
+  wantedWidth_ = wantedWidth;
+  wantedHeight_ = wantedHeight;
+  return true;
+}
+
 int32_t CentreOnFirstShow(int32_t deskOrigin, int32_t deskExtent, int32_t outerExtent) {
   return std::max(deskOrigin, deskOrigin + deskExtent / 2 - outerExtent / 2);
 }

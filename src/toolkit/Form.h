@@ -67,6 +67,9 @@ class Form : public Object {
   void SetClientSize(int width, int height);
   // The same, and the outer top-left corner to left, top in that one move.
   void SetClientBounds(int left, int top, int width, int height);
+  // True while the program's own setters size the window (an OnResize raised
+  // from inside one); false for a size the user or the window manager gave.
+  bool SizingItself() const { return program_sizing_; }
 
   int Left() const;
   int Top() const;

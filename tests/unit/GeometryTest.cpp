@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdint>
 #include <limits>
@@ -205,6 +206,132 @@ TEST(PlaceVideoWindow, ShrunkWindowsLieInsideAndTheFitLeavesThemBe) {
       }
     }
   }
+}
+
+TEST(FrameExtents, FourSensibleNumbersOrNoFrame) {
+  const long openbox[] = {1, 1, 20, 5};
+  const FrameExtents frame = FrameExtentsFromProperty(openbox, 4);
+  EXPECT_EQ(frame, (FrameExtents{1, 1, 20, 5}));
+  EXPECT_EQ(frame.Width(), 2);
+  EXPECT_EQ(frame.Height(), 25);
+  const long none[] = {0, 0, 0, 0};
+  const long negative[] = {1, -1, 20, 5};
+  const long huge[] = {1, 1, 20000, 5};
+  const struct {
+    const char* name;
+    const long* values;
+    size_t count;
+  } broken[] = {{"no property", nullptr, 0}, {"too few", openbox, 3}, {"too many", openbox, 5},
+                {"negative", negative, 4}, {"huge", huge, 4}, {"all zero", none, 4}};
+  for (const auto& c : broken) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FrameExtentsFromProperty(c.values, c.count), FrameExtents{});
+  }
+}
+
+// Openbox's frame (1, 1, 20, 5) around a menu bar of 25 and a strip of 36.
+constexpr int32_t kManagedWidth = 2;
+constexpr int32_t kManagedHeight = 25 + 25 + 36;
+
+TEST(PlaceVideoWindow, AManagersFrameStaysOnTheScreenToo) {
+  const ScreenBox screen{0, 0, 1600, 1000};
+  const int32_t videos[][2] = {{360, 640}, {181, 321}};
+  for (const auto& video : videos) {
+    SCOPED_TRACE(::testing::Message() << video[0] << 'x' << video[1]);
+    const VideoClientSize size = SizeForVideo(video[0], video[1], 640, 360, true);
+    const VideoWindow w =
+        PlaceVideoWindow(video[0], video[1], size, kManagedWidth, kManagedHeight, 301, 270, screen, screen);
+    EXPECT_EQ(w.top, 0);
+    EXPECT_EQ(w.top + w.clientHeight + kManagedHeight, 1000) << "the frame's bottom edge on the screen's";
+    EXPECT_NEAR(static_cast<double>(w.clientWidth) / w.clientHeight, static_cast<double>(video[0]) / video[1], 0.002);
+  }
+}
+
+TEST(FitResize, FitsInsideTheWorkAreaFrameIncluded) {
+  const ScreenBox screen{0, 0, 1600, 1000};
+  const struct {
+    const char* name;
+    int32_t videoWidth, videoHeight, width, height, left, top;
+    ScreenBox work;
+    ResizeFit fit;
+  } cases[] = {
+      {"fits: one run of the fit, nothing moves", 1280, 720, 700, 360, 50, 60, screen,
+       {true, 700, 394, false, 50, 60}},
+      {"already in shape: nothing", 1280, 720, 640, 360, 50, 60, screen, {false, 640, 360, false, 50, 60}},
+      {"grown past the bottom: moved up the least way", 1280, 720, 1000, 360, 50, 500, screen,
+       {true, 1000, 562, true, 50, 352}},
+      {"grown past the right: moved left", 360, 640, 400, 900, 1400, 0, screen, {true, 506, 900, true, 1092, 0}},
+      {"portrait too tall for the screen: the largest that fits", 360, 640, 640, 300, 0, 0, screen,
+       {true, 514, 914, false, 0, 0}},
+      {"too tall, from low on the screen: moved to the top", 360, 640, 640, 300, 0, 400, screen,
+       {true, 514, 914, true, 0, 0}},
+      {"a work area below a top panel", 360, 640, 640, 300, 0, 30, {0, 30, 1600, 970},
+       {true, 497, 884, false, 0, 30}},
+      {"put partly off the screen by the user: stays", 1280, 720, 300, 100, -150, 10, screen,
+       {true, 300, 169, false, -150, 10}},
+      {"no work area known: the plain fit", 360, 640, 640, 300, 0, 0, {0, 0, 0, 0},
+       {true, 640, 1138, false, 0, 0}},
+      {"no video size: nothing", 0, 0, 640, 300, 0, 0, screen, {false, 640, 300, false, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ResizeFit fit = FitResize(c.videoWidth, c.videoHeight, c.width, c.height, kManagedWidth, kManagedHeight,
+                                    c.left, c.top, c.work);
+    EXPECT_EQ(fit.resize, c.fit.resize);
+    EXPECT_EQ(fit.width, c.fit.width);
+    EXPECT_EQ(fit.height, c.fit.height);
+    EXPECT_EQ(fit.move, c.fit.move);
+    EXPECT_EQ(fit.left, c.fit.left);
+    EXPECT_EQ(fit.top, c.fit.top);
+  }
+}
+
+TEST(FitResize, AnySizeEndsInsideAndInShapeAndStaysThere) {
+  const ScreenBox work{0, 30, 1024, 738};
+  const int32_t videos[][2] = {{1280, 720}, {360, 640}, {181, 321}, {321, 179}};
+  for (const auto& video : videos) {
+    for (int32_t width = 50; width <= 2000; width += 97) {
+      for (int32_t height = 40; height <= 1600; height += 83) {
+        SCOPED_TRACE(::testing::Message() << video[0] << 'x' << video[1] << " from " << width << 'x' << height);
+        // The runs the resize event makes, each on the size the last one set.
+        int32_t w = width, h = height, left = 0, top = 30;
+        int runs = 0;
+        for (ResizeFit fit; (fit = FitResize(video[0], video[1], w, h, kManagedWidth, kManagedHeight, left, top,
+                                             work)).resize;) {
+          ASSERT_LT(++runs, 4) << "the fit does not settle";
+          w = fit.width;
+          h = fit.height;
+          left = fit.left;
+          top = fit.top;
+        }
+        const bool fitted = w + kManagedWidth <= work.width && h + kManagedHeight <= work.height;
+        if (width + kManagedWidth <= work.width && height + kManagedHeight <= work.height) {
+          // A window that fitted before the change may not leave the work area.
+          EXPECT_TRUE(fitted) << w << 'x' << h;
+        }
+        if (fitted) {
+          EXPECT_GE(top, work.top);
+          EXPECT_LE(top + h + kManagedHeight, work.top + work.height);
+        }
+        EXPECT_NEAR(static_cast<double>(w) / h, static_cast<double>(video[0]) / video[1], 2.0 / std::min(w, h));
+        if (::testing::Test::HasFailure()) return;
+      }
+    }
+  }
+}
+
+TEST(RefitMemory, TheSameRequestFromTheSameSizeIsMadeOnce) {
+  RefitMemory memory;
+  EXPECT_TRUE(memory.MayAsk(900, 564, 900, 671));
+  // The manager kept 900 by 564 and said so: not again.
+  EXPECT_FALSE(memory.MayAsk(900, 564, 900, 671));
+  EXPECT_FALSE(memory.MayAsk(900, 564, 900, 671));
+  // The user's next size is a new request.
+  EXPECT_TRUE(memory.MayAsk(950, 564, 950, 708));
+  EXPECT_TRUE(memory.MayAsk(900, 564, 900, 671));
+  // A new video starts afresh.
+  memory.Forget();
+  EXPECT_TRUE(memory.MayAsk(900, 564, 900, 671));
 }
 
 TEST(Centring, FirstShowDividesEachExtentAndClampsToOrigin) {

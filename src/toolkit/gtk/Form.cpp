@@ -22,8 +22,11 @@ namespace {
 constexpr char kFormKey[] = "tk-form";
 // The installed theme icon, named after the desktop entry.
 constexpr char kIconName[] = "org.example.lumivo";
-// Our own move or size stands until the system confirms it, or this long.
-constexpr gint64 kPendingUs = 500 * 1000;
+// A size we asked for and heard nothing about is read back from the X
+// server after this long: a window manager may refuse it without a word.
+constexpr guint kSizeCheckMs = 1000;
+// After an answer that is not ours, the size is read back this much later.
+constexpr guint kRecheckMs = 250;
 
 std::vector<GtkWidget*>& LiveWindows() {
   static std::vector<GtkWidget*> windows;
@@ -79,21 +82,102 @@ struct FormWindowProc {
   static gboolean Configure(GtkWidget* window, GdkEventConfigure* event, gpointer data) {
     Form* form = Of(data);
     Form::Parts& parts = *form->parts_;
-    const bool ours = event->width == parts.width && event->height == parts.height;
-    if (ours) parts.pendingUntil = 0;
-    if (!ours && g_get_monotonic_time() < parts.pendingUntil) return FALSE;
-    parts.width = event->width;
-    parts.height = event->height;
     gtk_window_get_position(GTK_WINDOW(window), &parts.left, &parts.top);
-    form->OnSize();
+    auto& asked = parts.asked;
+    const auto at = std::find(asked.begin(), asked.end(), std::make_pair(event->width, event->height));
+    if (at != asked.end() && at + 1 != asked.end()) {
+      // The answer to a request we have since replaced.
+      asked.erase(asked.begin(), at + 1);
+      return FALSE;
+    }
+    if (at == asked.end() && !asked.empty()) {
+      // Another size while ours is on its way: GTK's own repeat of an older
+      // request, a manager's word on a move, or the manager refusing ours.
+      // The X server tells which once the dust has settled.
+      if (parts.checkSource != 0) g_source_remove(parts.checkSource);
+      parts.checkSource = g_timeout_add(kRecheckMs, &FormWindowProc::CheckSize, form);
+      return FALSE;
+    }
+    // Our latest request, or the size the user or the window manager gave
+    // while we asked for none: either way the size the window has.
+    asked.clear();
+    Adopt(*form, event->width, event->height);
     return FALSE;
   }
 
+  static void Adopt(Form& form, int width, int height) {
+    Form::Parts& parts = *form.parts_;
+    parts.width = width;
+    parts.height = height;
+    form.OnSize();
+  }
+
+  static gboolean CheckSize(gpointer data) {
+    Form* form = Of(data);
+    Form::Parts& parts = *form->parts_;
+    parts.checkSource = 0;
+    if (parts.asked.empty()) return G_SOURCE_REMOVE;
+    parts.asked.clear();
+    int width = 0;
+    int height = 0;
+    if (ServerSize(form->hwnd_, width, height) && (width != parts.width || height != parts.height)) {
+      Adopt(*form, width, height);
+    }
+    return G_SOURCE_REMOVE;
+  }
+
+  // The frame around the window now: the manager's while it frames the
+  // window, none while it holds it full screen; the last one read while
+  // the window returns from there.
+  static lumivo::FrameExtents Frame(const Form& form) {
+    Form::Parts& parts = *form.parts_;
+    if (!form.hwnd_) return {};
+    if (parts.managerFullScreen) {
+      return form.border_style_ == BorderStyle::None ? lumivo::FrameExtents{} : parts.frame;
+    }
+    parts.frame = ManagerFrame(form.hwnd_);
+    return parts.frame;
+  }
+
+  static bool Held(const Form& form) {
+    return form.parts_->managerFullScreen && form.border_style_ == BorderStyle::None;
+  }
+
+  // The window's size without the manager's frame, asked for now; the
+  // getters answer with it until the system says otherwise.
+  static void AskSize(Form& form, int width, int height) {
+    Form::Parts& parts = *form.parts_;
+    width = std::max(1, width);
+    height = std::max(1, height);
+    parts.asked.emplace_back(width, height);
+    if (parts.asked.size() > 16) parts.asked.erase(parts.asked.begin());
+    parts.width = width;
+    parts.height = height;
+    gtk_window_resize(GTK_WINDOW(form.hwnd_), width, height);
+    if (parts.checkSource != 0) g_source_remove(parts.checkSource);
+    parts.checkSource = g_timeout_add(kSizeCheckMs, &FormWindowProc::CheckSize, &form);
+    const bool outerCall = form.program_sizing_;
+    form.program_sizing_ = true;
+    form.OnSize();
+    form.program_sizing_ = outerCall;
+  }
+
+  static void AskPlace(Form& form, int left, int top) {
+    Form::Parts& parts = *form.parts_;
+    if (left == parts.left && top == parts.top) return;
+    parts.left = left;
+    parts.top = top;
+    gtk_window_move(GTK_WINDOW(form.hwnd_), left, top);
+  }
+
   static gboolean WindowState(GtkWidget*, GdkEventWindowState* event, gpointer data) {
-    Form::Parts& parts = *Of(data)->parts_;
+    Form* form = Of(data);
+    Form::Parts& parts = *form->parts_;
     parts.maximized = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
     parts.minimized = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
     parts.fullscreen = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+    // Given back by the manager: its frame is read afresh from now on.
+    if (!parts.fullscreen && form->border_style_ != BorderStyle::None) parts.managerFullScreen = false;
     return FALSE;
   }
 
@@ -341,21 +425,13 @@ void Form::SetClientHeight(int height) { SetClientSize(ClientWidth(), height); }
 void Form::SetClientSize(int width, int height) { SetClientBounds(Left(), Top(), width, height); }
 
 void Form::MoveForClient(int left, int top, int width, int height, bool move) {
-  if (move && (left != parts_->left || top != parts_->top)) {
-    parts_->left = left;
-    parts_->top = top;
-    gtk_window_move(GTK_WINDOW(hwnd_), left, top);
-  }
+  // The manager sizes a window it holds full screen.
+  if (FormWindowProc::Held(*this)) return;
+  if (move) FormWindowProc::AskPlace(*this, left, top);
   ResizeWindow(left, top, std::max(1, width), std::max(1, height) + FormWindowProc::MenuBarHeight(*this), 0);
 }
 
-void Form::ResizeWindow(int, int, int width, int height, unsigned) {
-  parts_->width = width;
-  parts_->height = height;
-  parts_->pendingUntil = g_get_monotonic_time() + kPendingUs;
-  gtk_window_resize(GTK_WINDOW(hwnd_), std::max(1, width), std::max(1, height));
-  OnSize();
-}
+void Form::ResizeWindow(int, int, int width, int height, unsigned) { FormWindowProc::AskSize(*this, width, height); }
 
 intptr_t Form::OnSize() {
   const int width = ClientWidth();
@@ -367,10 +443,27 @@ intptr_t Form::OnSize() {
   return 0;
 }
 
-int Form::Left() const { return hwnd_ ? parts_->left : initial_left_; }
-int Form::Top() const { return hwnd_ ? parts_->top : initial_top_; }
-int Form::Width() const { return hwnd_ ? parts_->width : initial_width_; }
-int Form::Height() const { return hwnd_ ? parts_->height : initial_height_; }
+// The outer bounds: the manager's frame included, its corner where the
+// frame's is (GTK's north-west gravity places the frame).
+int Form::Left() const {
+  if (!hwnd_) return initial_left_;
+  return FormWindowProc::Held(*this) ? parts_->heldLeft : parts_->left;
+}
+
+int Form::Top() const {
+  if (!hwnd_) return initial_top_;
+  return FormWindowProc::Held(*this) ? parts_->heldTop : parts_->top;
+}
+
+int Form::Width() const {
+  if (!hwnd_) return initial_width_;
+  return FormWindowProc::Held(*this) ? parts_->heldWidth : parts_->width + FormWindowProc::Frame(*this).Width();
+}
+
+int Form::Height() const {
+  if (!hwnd_) return initial_height_;
+  return FormWindowProc::Held(*this) ? parts_->heldHeight : parts_->height + FormWindowProc::Frame(*this).Height();
+}
 
 void Form::SetOuterBounds(int left, int top, int width, int height) {
   if (!hwnd_) {
@@ -382,11 +475,18 @@ void Form::SetOuterBounds(int left, int top, int width, int height) {
     initial_client_height_ = -1;
     return;
   }
-  if (left != parts_->left || top != parts_->top) {
-    parts_->left = left;
-    parts_->top = top;
-    gtk_window_move(GTK_WINDOW(hwnd_), left, top);
+  if (FormWindowProc::Held(*this)) {
+    // Where the window goes once the manager gives it back.
+    parts_->heldLeft = left;
+    parts_->heldTop = top;
+    parts_->heldWidth = width;
+    parts_->heldHeight = height;
+    return;
   }
+  const lumivo::FrameExtents frame = FormWindowProc::Frame(*this);
+  FormWindowProc::AskPlace(*this, left, top);
+  width -= frame.Width();
+  height -= frame.Height();
   if (width != parts_->width || height != parts_->height) ResizeWindow(left, top, width, height, 0);
 }
 
@@ -417,8 +517,30 @@ bool Form::Minimized() const { return hwnd_ && parts_->minimized; }
 
 void Form::SetBorderStyle(BorderStyle style) {
   if (style == border_style_) return;
+  if (!hwnd_ || !ManagerHasFullScreen(hwnd_)) {
+    border_style_ = style;
+    if (hwnd_) gtk_window_set_decorated(GTK_WINDOW(hwnd_), style != BorderStyle::None);
+    return;
+  }
+  // A window manager takes the frame off a full-screen window itself, and
+  // puts it back with the place and size the window had. Taking the
+  // decorations away too would make it frame the window anew on the way
+  // back, somewhere of its own choosing.
+  Parts& parts = *parts_;
+  if (style == BorderStyle::None) {
+    parts.heldLeft = Left();
+    parts.heldTop = Top();
+    parts.heldWidth = Width();
+    parts.heldHeight = Height();
+    parts.managerFullScreen = true;
+    border_style_ = style;
+    return;
+  }
   border_style_ = style;
-  if (hwnd_) gtk_window_set_decorated(GTK_WINDOW(hwnd_), style != BorderStyle::None);
+  // The outer bounds set meanwhile, with the frame the window comes back to.
+  const lumivo::FrameExtents frame = parts.frame;
+  FormWindowProc::AskPlace(*this, parts.heldLeft, parts.heldTop);
+  ResizeWindow(parts.heldLeft, parts.heldTop, parts.heldWidth - frame.Width(), parts.heldHeight - frame.Height(), 0);
 }
 
 void Form::SetMenu(MainMenu* menu) {
@@ -519,6 +641,7 @@ void Form::ForgetWindow() {
   live.erase(std::remove(live.begin(), live.end(), hwnd_), live.end());
   if (parts_->postedSource != 0) g_source_remove(parts_->postedSource);
   if (parts_->afterPaintSource != 0) g_source_remove(parts_->afterPaintSource);
+  if (parts_->checkSource != 0) g_source_remove(parts_->checkSource);
   *parts_ = Parts();
   hwnd_ = nullptr;
   events_muted_ = false;

@@ -3,8 +3,11 @@
 #include <gtk/gtk.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Color.h"
+#include "Geometry.h"
 
 namespace tk {
 
@@ -21,8 +24,21 @@ struct Form::Parts {
   int height = 0;
   int left = 0;
   int top = 0;
-  // Set from our own request until the system confirms it (or a while passes).
-  gint64 pendingUntil = 0;
+  // Sizes we asked for that the system has not answered yet, oldest first:
+  // an answer to an older one is overtaken and changes nothing.
+  std::vector<std::pair<int, int>> asked;
+  // Reads the size back from the X server should no answer come.
+  guint checkSource = 0;
+  // The window manager's frame, as last read while the window had it.
+  lumivo::FrameExtents frame;
+  // The manager holds the window full screen (asked, or not yet given back):
+  // it places the window itself, and the outer bounds set meanwhile wait in
+  // held* for the window's return.
+  bool managerFullScreen = false;
+  int heldLeft = 0;
+  int heldTop = 0;
+  int heldWidth = 0;
+  int heldHeight = 0;
   guint postedSource = 0;
   guint afterPaintSource = 0;
   bool drawn = false;

@@ -28,6 +28,33 @@ GdkWindow* DrawnWindowOf(NativeWindow widget) {
 
 bool WidgetIsLent(GtkWidget* widget) { return g_object_get_data(G_OBJECT(widget), kLentKey) != nullptr; }
 
+lumivo::FrameExtents ManagerFrame(GtkWidget* window) {
+  GdkWindow* own = window && gtk_widget_get_realized(window) ? gtk_widget_get_window(window) : nullptr;
+  if (!own || !GDK_IS_X11_WINDOW(own)) return {};
+  GdkAtom type = nullptr;
+  gint format = 0;
+  gint length = 0;
+  guchar* data = nullptr;
+  const GdkAtom cardinal = gdk_atom_intern_static_string("CARDINAL");
+  lumivo::FrameExtents frame;
+  // A round trip to the X server; 32-bit numbers come back as longs, as Xlib gives them.
+  if (gdk_property_get(own, gdk_atom_intern_static_string("_NET_FRAME_EXTENTS"), cardinal, 0, 4 * sizeof(long),
+                       FALSE, &type, &format, &length, &data) &&
+      type == cardinal && format == 32) {
+    frame = lumivo::FrameExtentsFromProperty(reinterpret_cast<const long*>(data), length / sizeof(long));
+  }
+  g_free(data);
+  return frame;
+}
+
+bool ServerSize(GtkWidget* window, int& width, int& height) {
+  GdkWindow* own = window && gtk_widget_get_realized(window) ? gtk_widget_get_window(window) : nullptr;
+  if (!own || !GDK_IS_X11_WINDOW(own)) return false;
+  // For a top-level window GDK asks the X server (XGetGeometry).
+  gdk_window_get_geometry(own, nullptr, nullptr, &width, &height);
+  return width > 0 && height > 0;
+}
+
 uint64_t XWindowOf(NativeWindow widget) {
   if (!widget) return 0;
   gtk_widget_realize(widget);

@@ -316,8 +316,11 @@ void Form::SetBorderStyle(BorderStyle style) {
   bits |= static_cast<LONG_PTR>(StyleFor(style));
   SetWindowLongPtrW(hwnd, GWL_STYLE, bits);
   // Same window, same outer rectangle: only the frame is worked out again.
+  const bool outer_call = program_sizing_;
+  program_sizing_ = true;
   SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  program_sizing_ = outer_call;
 }
 
 void Form::SetMenu(MainMenu* menu) {

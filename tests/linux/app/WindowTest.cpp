@@ -5,6 +5,8 @@
 #include "GtkFixture.h"
 #include "PlaybackStrip.h"
 #include "Screen.h"
+// Last: Xlib's macros (None, Bool) would break GoogleTest's headers.
+#include <gdk/gdkx.h>
 
 namespace lumivo {
 namespace {
@@ -15,6 +17,13 @@ using gtktest::ScreenBoxOf;
 
 class WindowTest : public PlayFormTest {
  protected:
+  void SetUp() override {
+    // These sizes are the window's own: a manager would frame and place it.
+    ASSERT_STREQ(gdk_x11_screen_get_window_manager_name(gdk_screen_get_default()), "unknown")
+        << "a window manager runs on this display";
+    PlayFormTest::SetUp();
+  }
+
   // Waits until the X server shows the video area at that size.
   ::testing::AssertionResult VideoAreaSettlesAt(int width, int height) {
     const bool settled = PumpUntil([&] { return VideoBox().width == width && VideoBox().height == height; });
@@ -61,7 +70,8 @@ TEST_F(WindowTest, AResizeKeepsTheVideoShape) {
       {"widened window grows in height", 1280, 720, 640, 360, true, 700, 700, 394},
       {"right edge dragged in is undone", 1280, 720, 640, 360, true, 600, 640, 360},
       {"4:3 in 16:9 grows the height", 640, 480, 640, 300, false, 360, 640, 480},
-      {"portrait has no upper limit", 360, 640, 640, 300, false, 360, 640, 1138},
+      // 1138 high unbounded: the window takes the screen's height instead.
+      {"portrait as tall as the screen lets it be", 360, 640, 640, 300, false, 360, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -74,7 +84,21 @@ TEST_F(WindowTest, AResizeKeepsTheVideoShape) {
     } else {
       Form().SetClientHeight(c.value + Form().StripSpace());
     }
-    EXPECT_TRUE(VideoAreaSettlesAt(c.endW, c.endH));
+    if (c.endW > 0) {
+      EXPECT_TRUE(VideoAreaSettlesAt(c.endW, c.endH));
+      continue;
+    }
+    // No window manager: the window itself is the frame, the menu bar and
+    // the strip inside it.
+    tk::Screen& screen = tk::TheScreen();
+    GtkWidget* window = Form().Handle();
+    EXPECT_TRUE(PumpUntil([&] {
+      const Box outer = ScreenBoxOf(window);
+      return outer.y == screen.DesktopTop() && outer.y + outer.height == screen.DesktopTop() + screen.DesktopHeight() &&
+             ScreenBoxOf(Form().Strip.Handle()).y + StripHeight(Form().Dpi()) == outer.y + outer.height;
+    })) << "window " << ScreenBoxOf(window) << " video " << VideoBox();
+    const Box video = VideoBox();
+    EXPECT_NEAR(video.width * 640.0 / 360.0, video.height, 1.0) << video;
   }
 }
 

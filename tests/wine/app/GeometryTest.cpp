@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "PlayFormFixture.h"
+#include "Pump.h"
 #include "WindowRects.h"
 
 namespace lumivo {
@@ -11,6 +12,7 @@ using winetest::Bounds;
 using winetest::ChildBounds;
 using winetest::ClientBounds;
 using winetest::OuterBounds;
+using winetest::PumpUntil;
 
 class GeometryTest : public PlayFormTest {
  protected:
@@ -45,7 +47,8 @@ TEST_F(GeometryTest, FitKeepsTheVideoShape) {
       {"right edge dragged in is undone", 1280, 720, 640, 360, true, 600, 640, 360},
       {"bottom edge dragged up is undone", 1280, 720, 640, 360, false, 300, 640, 360},
       {"4:3 in 16:9 grows the height", 640, 480, 640, 300, false, 360, 640, 480},
-      {"portrait has no upper limit", 360, 640, 640, 300, false, 360, 640, 1138},
+      // 1138 high unbounded: the window takes the work area's height instead.
+      {"portrait as tall as the work area lets it be", 360, 640, 640, 300, false, 360, 0, 0},
   };
   for (const Case& c : cases) {
     Current(c.videoW, c.videoH, c.startW, c.startH);
@@ -54,16 +57,34 @@ TEST_F(GeometryTest, FitKeepsTheVideoShape) {
     } else {
       Form().SetClientHeight(c.value + StripRows());
     }
-    EXPECT_TRUE(VideoAreaIs(Form(), c.endW, c.endH)) << c.name;
+    if (c.endW > 0) {
+      EXPECT_TRUE(VideoAreaIs(Form(), c.endW, c.endH)) << c.name;
+      continue;
+    }
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(Hwnd(), MONITOR_DEFAULTTONEAREST), &monitor));
+    const RECT& work = monitor.rcWork;
+    const Bounds outer = OuterBounds(Hwnd());
+    // Frame, menu bar and strip inside the work area, as tall as it.
+    EXPECT_EQ(outer.top, work.top) << c.name;
+    EXPECT_EQ(outer.top + outer.height, work.bottom) << c.name;
+    EXPECT_GE(outer.left, work.left) << c.name;
+    EXPECT_LE(outer.left + outer.width, work.right) << c.name;
+    EXPECT_NEAR(Video().width * 640.0 / 360.0, Video().height, 1.0) << c.name;
   }
 }
 
 TEST_F(GeometryTest, FitRunsOnARealResize) {
   Current(1280, 720, 640, 360);
   const Bounds outer = OuterBounds(Hwnd());
-  // As a user's drag arrives: the outer size changes, the fit answers.
+  // As a user's drag arrives: the outer size changes, the strip follows it
+  // at once, and the fit answers once the size has stood still.
   SetWindowPos(Hwnd(), nullptr, 0, 0, outer.width + 60, outer.height, SWP_NOMOVE | SWP_NOZORDER);
-  EXPECT_TRUE(VideoAreaIs(Form(), 700, 394));
+  const Bounds strip = ChildBounds(Form().Strip.Handle());
+  EXPECT_EQ(strip.top + strip.height, Client().height);
+  EXPECT_EQ(strip.width, Client().width);
+  EXPECT_TRUE(PumpUntil([&] { return VideoAreaIs(Form(), 700, 394); }, 30000));
   EXPECT_EQ(OuterBounds(Hwnd()).left, outer.left);
   EXPECT_EQ(OuterBounds(Hwnd()).top, outer.top);
 }
