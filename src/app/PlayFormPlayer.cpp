@@ -33,6 +33,7 @@ void TPlayForm::PlayerTimerTimer(tk::Object*) {
   }
   DeliverWaitingKeys();
   ShowPlayerState();
+  DeliverSoundKeys();
   if (--FTicksToAsk <= 0) {
     AskPlayerState();
     FTicksToAsk = kTicksBetweenAsks;

@@ -148,9 +148,13 @@ void TPlayForm::ChangeVolume(int steps) {
 }
 
 void TPlayForm::ToggleMute() {
-  const PlayerReport& report = PlayerSlaveChannel.Report();
-  if (!PlayerProcess || report.audio != AudioState::kPresent) return;
-  if (PlayerSlaveChannel.SetMute(!(report.muteKnown && report.muted))) SoundChanged();
+  if (!PlayerProcess || PlayerSlaveChannel.Report().audio != AudioState::kPresent) return;
+  // From what the button shows, as the volume keys step from the slider: a
+  // quick M M builds on the first before the player has answered it.
+  const bool muted = !MuteButton.Checked();
+  if (!PlayerSlaveChannel.SetMute(muted)) return;
+  MuteButton.SetChecked(muted);
+  SoundChanged();
 }
 
 void TPlayForm::SoundChanged() {

@@ -76,7 +76,6 @@ void EndPlayer() {
   PlayerProcess.Close();
   PlayerSlaveChannel.Close();
   DropWaitingKeys();
-  PlayerWindow = nullptr;
 }
 
 }  // namespace lumivo
