@@ -131,8 +131,11 @@ void CommandsReachThePlayer(Run& run, size_t keysBefore) {
   SendMessageW(picture, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 50));
   SendMessageW(picture, WM_LBUTTONUP, 0, MAKELPARAM(50, 50));
   // Its answer to a question asked after them all: they have all arrived.
+  ASSERT_TRUE(PumpUntil([] { return WaitingKeyCount() == 0; }, 30000));
   const uint32_t answers = PlayerSlaveChannel.Report().answers;
-  ASSERT_TRUE(PumpUntil([&] { return PlayerSlaveChannel.Report().answers >= answers + 2; }, 30000));
+  ASSERT_TRUE(PumpUntil([] { return PlayerSlaveChannel.Ask(PlayerQuestion::kMute); }, 30000));
+  ASSERT_TRUE(PumpUntil(
+      [&] { return PlayerSlaveChannel.Report().answers > answers && PlayerSlaveChannel.Unanswered() == 0; }, 30000));
   EXPECT_TRUE(quiet.Boxes().empty());
   const std::vector<std::string> keys = KeyLines(run.log);
   const std::vector<std::string> expected = {"slave pause", "slave seek 10 0", "slave seek -10 0", "slave pause"};
