@@ -154,14 +154,12 @@ void TPlayForm::ChangeVolume(int steps) {
 }
 
 void TPlayForm::ToggleMute() {
-  if (!PlayerProcess || PlayerSlaveChannel.Report().audio != AudioState::kPresent) return;
-  // From what the button shows, as the volume keys step from the slider: a
-  // quick M M builds on the first before the player has answered it.
-  const bool muted = !MuteButton.Checked();
-  if (!PlayerSlaveChannel.SetMute(muted)) return;
-  MuteButton.SetChecked(muted);
+  const PlayerReport& report = PlayerSlaveChannel.Report();
+  if (!PlayerProcess || report.audio != AudioState::kPresent) return;
+  const bool on = !(report.muteKnown && report.muted);
+  if (!PlayerSlaveChannel.SetMute(on)) return;
   // The slider keeps the volume unmuting gives back.
-  FSound.MuteSet(muted, VolumeBar.Position());
+  FSound.MuteSet(on, VolumeBar.Position());
   SoundChanged();
 }
 

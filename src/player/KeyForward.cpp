@@ -13,17 +13,12 @@ std::vector<uint16_t>& WaitingKeys() {
   return keys;
 }
 
-bool& Awaiting() {
-  static bool awaiting = false;
-  return awaiting;
-}
-
 }  // namespace
 
 bool DeliverWaitingKeys() {
   std::vector<uint16_t>& keys = WaitingKeys();
   if (keys.empty()) return true;
-  if (!PlayerProcess || !PlayerTakesKeys()) return false;
+  if (!PlayerTakesKeys()) return false;
   // A key the player cannot take yet waits, in order, with those after it.
   size_t handed = 0;
   while (handed < keys.size() && HandKeyToPlayer(keys[handed])) ++handed;
@@ -32,8 +27,8 @@ bool DeliverWaitingKeys() {
 }
 
 void SendKeyToPlayer(uint16_t keyCode) {
-  // No player and none coming: nobody to wait for.
-  if (!PlayerAwaited()) return;
+  // No player, nobody to wait for.
+  if (!PlayerProcess) return;
   std::vector<uint16_t>& keys = WaitingKeys();
   if (keys.size() < kMaxWaitingKeys) keys.push_back(keyCode);
   DeliverWaitingKeys();
@@ -41,13 +36,6 @@ void SendKeyToPlayer(uint16_t keyCode) {
 
 size_t WaitingKeyCount() { return WaitingKeys().size(); }
 
-void AwaitPlayer() { Awaiting() = true; }
-
-bool PlayerAwaited() { return Awaiting() || static_cast<bool>(PlayerProcess); }
-
-void DropWaitingKeys() {
-  WaitingKeys().clear();
-  Awaiting() = false;
-}
+void DropWaitingKeys() { WaitingKeys().clear(); }
 
 }  // namespace lumivo

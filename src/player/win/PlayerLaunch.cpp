@@ -79,6 +79,7 @@ void EndPlayer() {
   PlayerProcess.Close();
   PlayerSlaveChannel.Close();
   DropWaitingKeys();
+  PlayerWindow = nullptr;
 }
 
 }  // namespace lumivo

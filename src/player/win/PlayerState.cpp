@@ -4,6 +4,7 @@ namespace lumivo {
 
 tk::KernelHandle PlayerProcess;
 TProcessInformation PlayerProcessInfo;
+NativeWindow PlayerWindow = nullptr;
 NativeWindow PlayerHostWindow = nullptr;
 PlayerChannel PlayerSlaveChannel;
 
