@@ -31,6 +31,8 @@ class TPlayFormTestAccess {
     f.FVideoHeight = h;
   }
   static tk::Color IdleColor(const TPlayForm& f) { return f.FIdleColor; }
+  // The volume and mute the user set are forgotten, as at a new start.
+  static void ForgetSound(TPlayForm& f) { f.FSound = SoundMemory(); }
 };
 
 // The video area lies at the top of the client area at this size, with the

@@ -221,8 +221,9 @@ TEST_F(MaximizedTest, AnOpenKeepsItAsItIsAndTheRestoreSizesForTheVideo) {
     ShowWindow(Hwnd(), SW_RESTORE);
     Settle();
     EXPECT_FALSE(state.is(Hwnd()));
+    // The system gave the restored size: the fit follows once it stands still.
+    EXPECT_TRUE(PumpUntil([&] { return HasTheVideosShape(Area(), Video{360, 640}); }, 30000)) << Area();
     EXPECT_TRUE(Inside(Outer(), WorkAreaOf(Hwnd()))) << Outer() << " in " << WorkAreaOf(Hwnd());
-    EXPECT_TRUE(HasTheVideosShape(Area(), Video{360, 640})) << Area();
     TPlayFormTestAccess::Stop(Form());
   }
 }

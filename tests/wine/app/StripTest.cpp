@@ -408,6 +408,8 @@ TEST_F(StripTest, AQuickSecondStepBuildsOnTheFirst) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     DeleteFileW(log_.c_str());
+    // Each case from the player's own start volume: the last one's carries over.
+    TPlayFormTestAccess::ForgetSound(f);
     Play({"play volume 40"});
     ASSERT_TRUE(PumpUntil([&] { return f.VolumeBar.Position() == 40; }, kPatienceMs));
     SendMessageW(Hwnd(), WM_KEYDOWN, c.key, 1);
@@ -471,6 +473,8 @@ TEST_F(StripTest, TheKeyboardStaysTheWindowsAfterAClickOnEachControl) {
   for (const ClickCase& c : cases) {
     SCOPED_TRACE(c.name);
     DeleteFileW(log_.c_str());
+    // Each case from the player's own start volume: the last one's carries over.
+    TPlayFormTestAccess::ForgetSound(f);
     Play({"play length 90000", "play volume 40"});
     ASSERT_TRUE(PumpUntil([&] { return f.VolumeBar.Position() == 40; }, kPatienceMs));
     const HWND control = c.control(f);
