@@ -1,4 +1,6 @@
 // Playback commands, clicks and the keyboard.
+#include <vector>
+
 #include "KeyForward.h"
 #include "Keys.h"
 #include "PlayForms.h"
@@ -18,7 +20,8 @@ constexpr int kTicksAfterKey = 1;
 }  // namespace
 
 void TPlayForm::PauseMenuItemClick(tk::Object*) {
-  if (!PlayerProcess) {
+  // While a file opens, P waits for its player like the other keys.
+  if (!PlayerAwaited()) {
     // A clip that played to its end plays again; otherwise choose one.
     if (!FReplayFile.empty() && !FOpening) {
       const std::wstring file = FReplayFile;
@@ -34,7 +37,7 @@ void TPlayForm::PauseMenuItemClick(tk::Object*) {
 }
 
 void TPlayForm::ForwardMenuItemClick(tk::Object* sender) {
-  if (!PlayerProcess) return;
+  if (!PlayerAwaited()) return;
   auto* item = dynamic_cast<tk::MenuItem*>(sender);
   if (!item) return;
   const uint16_t key = item->Tag() != 0 ? static_cast<uint16_t>(item->Tag() & 0xFFFF) : item->ShortCut();
@@ -44,6 +47,37 @@ void TPlayForm::ForwardMenuItemClick(tk::Object* sender) {
 
 void TPlayForm::StopMenuItemClick(tk::Object*) { StopPlayback(); }
 
+namespace {
+
+// The player has said whether it has sound and, if so, how loud and muted.
+bool SoundKnown(const PlayerReport& report) {
+  return report.audio == AudioState::kAbsent ||
+         (report.audio == AudioState::kPresent && report.volumeKnown && report.muteKnown);
+}
+
+}  // namespace
+
+void TPlayForm::SoundKey(uint16_t key) {
+  if (!PlayerAwaited()) return;
+  if (!PlayerProcess || !SoundKnown(PlayerSlaveChannel.Report()) || !FSoundKeys.empty()) {
+    if (FSoundKeys.size() < kMaxWaitingKeys) FSoundKeys.push_back(key);
+    return;
+  }
+  if (key == kMuteKey) {
+    ToggleMute();
+  } else {
+    ChangeVolume(key == kUpKey ? 1 : -1);
+  }
+}
+
+void TPlayForm::DeliverSoundKeys() {
+  if (FSoundKeys.empty() || !PlayerProcess || !SoundKnown(PlayerSlaveChannel.Report())) return;
+  std::vector<uint16_t> keys;
+  keys.swap(FSoundKeys);
+  // Without sound they do nothing, as they would have done had they come later.
+  for (uint16_t key : keys) SoundKey(key);
+}
+
 void TPlayForm::FormClick(tk::Object* sender) {
   if (PlayerProcess) PauseMenuItemClick(sender);
 }
@@ -51,15 +85,9 @@ void TPlayForm::FormClick(tk::Object* sender) {
 void TPlayForm::FormKeyDown(tk::Object*, uint16_t& key, tk::ShiftState shift) {
   if (key == kEscapeKey && FullscreenMenuItem.Checked()) FullscreenMenuItem.Click();
   // The volume keys, in either mode; with Ctrl or Alt they are someone else's.
-  if (!shift.ctrl && !shift.alt && !shift.shift) {
-    if (key == kUpKey || key == kDownKey) {
-      ChangeVolume(key == kUpKey ? 1 : -1);
-      return;
-    }
-    if (key == kMuteKey) {
-      ToggleMute();
-      return;
-    }
+  if (!shift.ctrl && !shift.alt && !shift.shift && (key == kUpKey || key == kDownKey || key == kMuteKey)) {
+    SoundKey(key);
+    return;
   }
   if (Menu() != nullptr) return;
   const ShortCut pressed = MakeShortCut(key, shift.shift, shift.ctrl, shift.alt);

@@ -28,6 +28,18 @@ class ScopedFlag {
   bool was_;
 };
 
+// Keys given while a file opens wait for the player it starts; an open
+// that starts none takes them along.
+class ScopedAwait {
+ public:
+  ScopedAwait() { AwaitPlayer(); }
+  ~ScopedAwait() {
+    if (!PlayerProcess) DropWaitingKeys();
+  }
+  ScopedAwait(const ScopedAwait&) = delete;
+  ScopedAwait& operator=(const ScopedAwait&) = delete;
+};
+
 }  // namespace
 
 void TPlayForm::OpenMenuItemClick(tk::Object*) {
@@ -62,6 +74,8 @@ void TPlayForm::OpenMediaFile(const std::wstring& fileName) {
     return;
   }
   StopPlayback();
+  FSoundKeys.clear();
+  const ScopedAwait awaiting;
   if (!CheckPlayerInstalled()) return;
   if (!ProbeMediaFile(fileName)) return;
 

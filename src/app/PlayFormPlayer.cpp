@@ -28,6 +28,7 @@ void TPlayForm::PlayerTimerTimer(tk::Object*) {
     if (FTicksToRedraw == 0 || FTicksToRedraw == kTicksToRedraw - kTicksToFirstRedraw) RedrawPlayerPicture();
   }
   ShowPlayerState();
+  DeliverSoundKeys();
   if (--FTicksToAsk <= 0) {
     AskPlayerState();
     FTicksToAsk = kTicksBetweenAsks;

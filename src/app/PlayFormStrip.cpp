@@ -154,12 +154,14 @@ void TPlayForm::ChangeVolume(int steps) {
 }
 
 void TPlayForm::ToggleMute() {
-  const PlayerReport& report = PlayerSlaveChannel.Report();
-  if (!PlayerProcess || report.audio != AudioState::kPresent) return;
-  const bool on = !(report.muteKnown && report.muted);
-  if (!PlayerSlaveChannel.SetMute(on)) return;
+  if (!PlayerProcess || PlayerSlaveChannel.Report().audio != AudioState::kPresent) return;
+  // From what the button shows, as the volume keys step from the slider: a
+  // quick M M builds on the first before the player has answered it.
+  const bool muted = !MuteButton.Checked();
+  if (!PlayerSlaveChannel.SetMute(muted)) return;
+  MuteButton.SetChecked(muted);
   // The slider keeps the volume unmuting gives back.
-  FSound.MuteSet(on, VolumeBar.Position());
+  FSound.MuteSet(muted, VolumeBar.Position());
   SoundChanged();
 }
 

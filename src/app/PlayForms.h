@@ -125,6 +125,10 @@ class TPlayForm : public tk::Form {
   void ShowStripState();
   void ChangeVolume(int steps);
   void ToggleMute();
+  // Up, Down and M: they wait, in order, while the player cannot say yet
+  // what sound it has (a file opening, its first frames).
+  void SoundKey(uint16_t key);
+  void DeliverSoundKeys();
   void SoundChanged();
   void EnterFullScreen();
   void LeaveFullScreen();
@@ -165,6 +169,8 @@ class TPlayForm : public tk::Form {
   int FTimeTextWidth = 0;
   StripReveal FStripReveal;
   WheelNotches FWheel;
+  // Sound keys given before the player could take them.
+  std::vector<uint16_t> FSoundKeys;
   // The volume and mute are to be asked in the next round.
   bool FAskSound = false;
   // The user's volume and mute, given to every player started.

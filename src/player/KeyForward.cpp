@@ -13,12 +13,17 @@ std::vector<uint16_t>& WaitingKeys() {
   return keys;
 }
 
+bool& Awaiting() {
+  static bool awaiting = false;
+  return awaiting;
+}
+
 }  // namespace
 
 bool DeliverWaitingKeys() {
   std::vector<uint16_t>& keys = WaitingKeys();
   if (keys.empty()) return true;
-  if (!PlayerTakesKeys()) return false;
+  if (!PlayerProcess || !PlayerTakesKeys()) return false;
   // A key the player cannot take yet waits, in order, with those after it.
   size_t handed = 0;
   while (handed < keys.size() && HandKeyToPlayer(keys[handed])) ++handed;
@@ -27,8 +32,8 @@ bool DeliverWaitingKeys() {
 }
 
 void SendKeyToPlayer(uint16_t keyCode) {
-  // No player, nobody to wait for.
-  if (!PlayerProcess) return;
+  // No player and none coming: nobody to wait for.
+  if (!PlayerAwaited()) return;
   std::vector<uint16_t>& keys = WaitingKeys();
   if (keys.size() < kMaxWaitingKeys) keys.push_back(keyCode);
   DeliverWaitingKeys();
@@ -36,6 +41,13 @@ void SendKeyToPlayer(uint16_t keyCode) {
 
 size_t WaitingKeyCount() { return WaitingKeys().size(); }
 
-void DropWaitingKeys() { WaitingKeys().clear(); }
+void AwaitPlayer() { Awaiting() = true; }
+
+bool PlayerAwaited() { return Awaiting() || static_cast<bool>(PlayerProcess); }
+
+void DropWaitingKeys() {
+  WaitingKeys().clear();
+  Awaiting() = false;
+}
 
 }  // namespace lumivo

@@ -1,5 +1,5 @@
 // Hands the player the commands the keyboard and the menus give it: P,
-// Right and Left, in the form the player takes them on this system.
+// Right and Left, as commands on its slave channel.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +12,8 @@ inline constexpr size_t kMaxWaitingKeys = 32;
 
 // keyCode given to the player after every key still waiting, so each key
 // arrives once and in order and the caller never waits on the player. A
-// player not yet able to take it keeps it waiting for DeliverWaitingKeys.
+// player not yet able to take it, or not yet started by the open under
+// way, keeps it waiting for DeliverWaitingKeys.
 void SendKeyToPlayer(uint16_t keyCode);
 
 // Hands over the waiting keys once the player can take them. True when none wait.
@@ -20,7 +21,13 @@ bool DeliverWaitingKeys();
 
 size_t WaitingKeyCount();
 
-// A playback that ends takes its waiting keys along.
+// An open is under way (its probe, its launch): keys wait for the player
+// it starts, until DropWaitingKeys.
+void AwaitPlayer();
+// Keys given now go to a player, running or on its way.
+bool PlayerAwaited();
+
+// A playback that ends, or an open that starts none, takes its waiting keys along.
 void DropWaitingKeys();
 
 }  // namespace lumivo

@@ -73,10 +73,6 @@ std::wstring ShortCutText(ShortCut value) {
   return text + name;
 }
 
-uint32_t ForwardedKeyLParam(uint8_t scanByte) {
-  return 0xFF000001u | (static_cast<uint32_t>(scanByte) << 16);
-}
-
 bool IsImeWindowClass(const std::wstring& className) {
   // Class names compare without regard to case, as Windows compares them.
   const auto same = [&](const wchar_t* name) {

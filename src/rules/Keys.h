@@ -17,10 +17,6 @@ ShortCut MakeShortCut(uint16_t keyCode, bool shift, bool ctrl, bool alt);
 // The usual menu text: "Ctrl+O", "P", "Right", "Shift+F5"; empty for 0.
 std::wstring ShortCutText(ShortCut value);
 
-// lParam of all three forwarded key messages: 0xFF000001 with the scan byte
-// in bits 16 to 23.
-uint32_t ForwardedKeyLParam(uint8_t scanByte);
-
 // Windows gives every GUI thread a hidden input-method window ("IME", or
 // "MSCTFIME UI" with the text services); it never handles the player's keys.
 bool IsImeWindowClass(const std::wstring& className);

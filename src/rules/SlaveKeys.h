@@ -1,5 +1,7 @@
 // The keys we send the player, as slave commands: under X the player reads
-// no keys from the window it draws into.
+// no keys from the window it draws into, and on Windows it keeps window keys
+// in a queue of six that drops what overflows (an arrow takes two places:
+// its key and its character).
 #pragma once
 #include <cstdint>
 

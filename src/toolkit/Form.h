@@ -191,6 +191,13 @@ class Form : public Object {
   bool destroying_ = false;
   // The character message of a key used as a menu shortcut is dropped.
   bool swallow_char_ = false;
+  // The app command a media key last ran, when, and whether its key-down or
+  // the system's app command message ran it: the other of the same press
+  // must not run it again.
+  uint16_t key_command_ = 0;
+  uint32_t key_command_at_ = 0;
+  bool key_command_by_key_ = false;
+  bool SamePress(uint16_t command, bool byKey);
   // Set while our own setters size the window (see OnGetMinMaxInfo).
   bool program_sizing_ = false;
   // Bounds asked for before the window exists; -1 client means "not set".

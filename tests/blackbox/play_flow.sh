@@ -108,40 +108,29 @@ expect_windowed_picture() {
       "a 640x480 video area over a strip of 32 rows"
 }
 
-# What the stand-in saw of keys and playback, in order.
-key_lines() { grep -E '^(key|paused|playing|seek) ' "$log" 2>/dev/null; }
+# What the stand-in saw of keys and playback, in order: the slave commands
+# our keys stand for, any key message to its window, and its state lines.
+key_lines() {
+  grep -E '^(key .*|slave pause|slave seek -?10 0|(paused|playing|seek) [0-9]{2}:[0-9]{2})$' "$log" 2>/dev/null
+}
 count_at_least() { (( $(key_lines | wc -l) >= $1 )); }
 
-# expect_keys WPARAM LPARAM STATE: the next three key messages carry WPARAM
-# and LPARAM, in the order a key is typed, and the message the player acts
-# on moved the stand-in to STATE (a regex on its "paused/playing/seek mm:ss"
-# line): the character for p, the key-down for the arrows.
+# expect_keys COMMAND STATE: the next lines are the slave COMMAND the key
+# stands for, then the stand-in's state line, matching STATE (a regex on its
+# "paused/playing/seek mm:ss" line), as the command moved it.
 seen=0
 expect_keys() {
-  local expected
-  if [[ $1 == 112 ]]; then
-    expected=(
-      "key WM_KEYDOWN wParam=$1 lParam=$2"
-      "key WM_CHAR wParam=$1 lParam=$2"
-      "$3"
-      "key WM_KEYUP wParam=$1 lParam=$2")
-  else
-    expected=(
-      "key WM_KEYDOWN wParam=$1 lParam=$2"
-      "$3"
-      "key WM_CHAR wParam=$1 lParam=$2"
-      "key WM_KEYUP wParam=$1 lParam=$2")
-  fi
-  until_ok "$patience" count_at_least $((seen + 4)) ||
-    fail "the stand-in did not get the key messages for wParam=$1 within $((patience / 10)) s"
+  local expected=("slave $1" "$2")
+  until_ok "$patience" count_at_least $((seen + 2)) ||
+    fail "the stand-in did not get '$1' within $((patience / 10)) s"
   local got i
-  mapfile -t got < <(key_lines | sed -n "$((seen + 1)),$((seen + 4))p")
-  for i in 0 1 2 3; do
+  mapfile -t got < <(key_lines | sed -n "$((seen + 1)),$((seen + 2))p")
+  for i in 0 1; do
     [[ "${got[$i]}" =~ ^${expected[$i]}$ ]] ||
       fail "stand-in line $((seen + i + 1)) of keys is '${got[$i]}', expected '${expected[$i]}'"
   done
-  state_line=$(printf '%s\n' "${got[@]}" | grep -E '^(paused|playing|seek) ')
-  seen=$((seen + 4))
+  state_line=${got[1]}
+  seen=$((seen + 2))
 }
 
 # mm:ss moved by $2 seconds, as the stand-in shows a position.
@@ -193,7 +182,7 @@ until_ok "$patience" not xdotool search --onlyvisible --name '^Open$' >/dev/null
 until_ok "$patience" grep -q '^drawn ' "$log" 2>/dev/null ||
   fail "the stand-in player did not draw within $((patience / 10)) s"
 # As a player does with -wid: a window of its own inside the one Lumivo
-# passed, which takes the keys and shows the picture.
+# passed, which shows the picture.
 wid=$(grep '^cmdline .* -wid ' "$log" | sed -E 's/.* -wid ([0-9]+) .*/\1/')
 own=$(sed -nE "s/^window ([0-9]+) in $wid\$/\1/p" "$log")
 [[ -n "$own" ]] || fail "the stand-in made no window inside the -wid $wid that Lumivo passed"
@@ -209,7 +198,7 @@ snap
 
 step="pause"
 press "$main" p
-expect_keys 112 0xFF190001 'paused [0-9]{2}:[0-9]{2}'
+expect_keys pause 'paused [0-9]{2}:[0-9]{2}'
 at=${state_line#paused }
 expect_title "$playing_title"
 snap
@@ -221,7 +210,7 @@ read -r -a p <<<"$(picture_box)"
 # In the picture, below the stand-in's text panel at its middle.
 xdotool mousemove $((g[0] + p[0] + p[2] / 2)) $((g[1] + p[1] + p[3] * 7 / 8)) click 1 2>/dev/null
 # Paused until now, so it plays on from where it stood.
-expect_keys 112 0xFF190001 "playing $at"
+expect_keys pause "playing $at"
 expect_title "$playing_title"
 snap
 
@@ -229,12 +218,12 @@ snap
 # between the keys, so only the jump itself is checked.
 step="forward"
 press "$main" Right
-expect_keys 39 0xFF280001 'seek [0-9]{2}:[0-9]{2}'
+expect_keys 'seek 10 0' 'seek [0-9]{2}:[0-9]{2}'
 snap
 
 step="backward"
 press "$main" Left
-expect_keys 37 0xFF060001 'seek [0-9]{2}:[0-9]{2}'
+expect_keys 'seek -10 0' 'seek [0-9]{2}:[0-9]{2}'
 snap
 
 step="fullscreen"

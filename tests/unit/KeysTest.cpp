@@ -45,15 +45,6 @@ TEST(ShortCutText, ModifiersThenKeyName) {
   }
 }
 
-TEST(ForwardedKeyLParam, ScanByteInBits16To23) {
-  EXPECT_EQ(ForwardedKeyLParam(0x19), 0xFF190001u);
-  EXPECT_EQ(ForwardedKeyLParam(0xFF), 0xFFFF0001u);
-  EXPECT_EQ(ForwardedKeyLParam(0x06), 0xFF060001u);
-  EXPECT_EQ(ForwardedKeyLParam(0x00), 0xFF000001u);
-  // Key-up ORs in 0xC0000000: already set.
-  EXPECT_EQ(ForwardedKeyLParam(0x28) | 0xC0000000u, ForwardedKeyLParam(0x28));
-}
-
 TEST(IsImeWindowClass, OnlyTheInputMethodClasses) {
   const struct {
     const wchar_t* name;

@@ -79,7 +79,6 @@ void EndPlayer() {
   PlayerProcess.Close();
   PlayerSlaveChannel.Close();
   DropWaitingKeys();
-  PlayerWindow = nullptr;
 }
 
 }  // namespace lumivo

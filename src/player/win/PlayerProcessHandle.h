@@ -20,7 +20,5 @@ struct TProcessInformation {
 };
 
 extern TProcessInformation PlayerProcessInfo;
-// The player's window that takes keys, once a key has found it; none otherwise.
-extern NativeWindow PlayerWindow;
 
 }  // namespace lumivo

@@ -4,7 +4,6 @@ namespace lumivo {
 
 tk::KernelHandle PlayerProcess;
 TProcessInformation PlayerProcessInfo;
-NativeWindow PlayerWindow = nullptr;
 NativeWindow PlayerHostWindow = nullptr;
 PlayerChannel PlayerSlaveChannel;
 

@@ -1,5 +1,5 @@
-// Finding the window of the player that takes keys: it makes one inside
-// ours for -wid, and keeps a top-level one beside.
+// Finding the player's window: it makes one inside ours for -wid, and keeps
+// a top-level one beside. Its commands go over the slave channel, not to it.
 #pragma once
 #include <cstdint>
 

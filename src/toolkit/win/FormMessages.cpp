@@ -197,7 +197,10 @@ bool Form::OnKey(uintptr_t key, intptr_t, bool) {
   const ShiftState shift{GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0};
   swallow_char_ = false;
   // The default procedure would make an app command of this key, but it never sees our keys.
-  if (const uint16_t command = lumivo::AppCommandOfKey(code); command != 0 && RaiseAppCommand(command)) return true;
+  if (const uint16_t command = lumivo::AppCommandOfKey(code); command != 0) {
+    if (SamePress(command, true)) return true;
+    if (RaiseAppCommand(command)) return true;
+  }
   if (menu_) {
     const ShortCutValue value = lumivo::MakeShortCut(code, shift.shift, shift.ctrl, shift.alt);
     if (MenuItem* item = value != 0 ? menu_->FindByShortCut(value) : nullptr) {

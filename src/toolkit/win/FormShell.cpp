@@ -108,8 +108,25 @@ void Form::OnDrop(uintptr_t drop) {
   OnDropFiles(this, names);
 }
 
+bool Form::SamePress(uint16_t command, bool byKey) {
+  // Wine gives a pressed media key both as its app command and as the key
+  // itself: one press, one Play/Pause. Windows gives only one of them.
+  constexpr uint32_t kSamePressMs = 1000;
+  const auto now = static_cast<uint32_t>(GetMessageTime());
+  const bool same = key_command_ == command && key_command_by_key_ != byKey && now - key_command_at_ < kSamePressMs;
+  key_command_ = same ? 0 : command;
+  key_command_at_ = now;
+  key_command_by_key_ = byKey;
+  return same;
+}
+
 bool Form::OnAppCommandMessage(intptr_t lparam) {
-  return RaiseAppCommand(static_cast<uint16_t>(GET_APPCOMMAND_LPARAM(lparam)));
+  const auto command = static_cast<uint16_t>(GET_APPCOMMAND_LPARAM(lparam));
+  if (GET_DEVICE_LPARAM(lparam) == FAPPCOMMAND_KEY && lumivo::MediaCommandOf(command) != lumivo::MediaCommand::None &&
+      SamePress(command, false)) {
+    return true;
+  }
+  return RaiseAppCommand(command);
 }
 
 bool Form::RaiseAppCommand(uint16_t command) {

@@ -20,6 +20,8 @@ class TPlayFormTestAccess {
  public:
   static void Open(TPlayForm& f, const std::wstring& name) { f.OpenMediaFile(name); }
   static bool CheckPlayer(TPlayForm& f) { return f.CheckPlayerInstalled(); }
+  // The open's probe runs now.
+  static bool Probing(const TPlayForm& f) { return f.FProbe != nullptr; }
   static void SetVideo(TPlayForm& f, const std::wstring& file, int32_t w, int32_t h) {
     f.FCurrentFile = file;
     f.FVideoWidth = w;

@@ -34,8 +34,9 @@ class PictureTest : public PlayFormTest {
   bool Playing() { return Report().pauseKnown && !Report().paused; }
   // The player has answered rounds asked after now.
   bool AnsweredAgain(int rounds) {
-    const uint32_t start = Report().answers;
-    return PumpUntil([&] { return Report().answers >= start + 2u * rounds; });
+    // Rounds asked before now may still be in flight; answers come in order.
+    const uint32_t due = Report().answers + PlayerSlaveChannel.Unanswered() + 2u * rounds;
+    return PumpUntil([&] { return Report().answers >= due; });
   }
 
   void PlayClockFrom(double seconds) {

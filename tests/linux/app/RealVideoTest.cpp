@@ -28,8 +28,9 @@ class RealVideoTest : public PlayFormTest {
   double Position() { return Report().positionKnown ? Report().position : -1; }
   // The player has answered a round asked after now.
   bool AnsweredAgain(int rounds = 2) {
-    const uint32_t start = Report().answers;
-    return PumpUntil([&] { return Report().answers >= start + 2u * rounds; });
+    // Rounds asked before now may still be in flight; answers come in order.
+    const uint32_t due = Report().answers + PlayerSlaveChannel.Unanswered() + 2u * rounds;
+    return PumpUntil([&] { return Report().answers >= due; });
   }
 };
 
@@ -89,6 +90,76 @@ TEST_F(RealVideoTest, TheClockMovesStandsStillAfterPAndJumpsOnRightAndLeft) {
   ASSERT_TRUE(PumpUntil([&] { return Report().positionKnown && Report().position <= ahead - 6; }))
       << "position " << Report().position << " after " << ahead;
   ASSERT_TRUE(PumpUntil([&] { return Grey() <= greyAhead - 15; })) << Grey() << " after " << greyAhead;
+}
+
+// P while the file opens waits for its player and pauses it: given during
+// the probe (no player yet), and typed the moment the player was started.
+TEST_F(RealVideoTest, PGivenWhileTheFileOpensPausesThePlayer) {
+  for (const bool duringProbe : {true, false}) {
+    SCOPED_TRACE(duringProbe ? "during the probe" : "as the player starts");
+    Form().StopMenuItem.Click();
+    struct Watch {
+      TPlayForm* form;
+      bool clicked = false;
+    } watch{&Form()};
+    guint source = 0;
+    if (duringProbe) {
+      source = g_timeout_add(
+          1,
+          [](gpointer data) -> gboolean {
+            auto* w = static_cast<Watch*>(data);
+            if (w->clicked || !TPlayFormTestAccess::Probing(*w->form)) return G_SOURCE_CONTINUE;
+            w->clicked = true;
+            w->form->PauseMenuItem.Click();
+            return G_SOURCE_CONTINUE;
+          },
+          &watch);
+    }
+    TPlayFormTestAccess::Open(Form(), gtktest::Media("flv1_clock_80x60.flv"));
+    if (source) g_source_remove(source);
+    ASSERT_TRUE(PlayerProcess) << "the player did not start";
+    if (duringProbe) {
+      ASSERT_TRUE(watch.clicked) << "the probe never ran while the loop turned";
+    } else {
+      ASSERT_TRUE(gtktest::TypeKey("p"));
+    }
+    ASSERT_TRUE(PumpUntil([&] { return Report().pauseKnown && Report().paused; })) << "the player never paused";
+    // Still paused, and standing still, through later answers.
+    const double at = Position();
+    ASSERT_TRUE(AnsweredAgain(4));
+    EXPECT_TRUE(Report().paused) << "it resumed: the key came twice";
+    EXPECT_NEAR(Position(), at, 0.1) << "it played on";
+    EXPECT_EQ(Form().PauseMenuItem.Caption(), L"Play");
+    EXPECT_TRUE(Form().CurrentFile().find(L"flv1_clock_80x60.flv") != std::wstring::npos) << "P opened something";
+  }
+}
+
+// Presses at twenty a second, each once: an even count of P leaves it
+// playing, an odd one paused, and the seeks among them add up.
+TEST_F(RealVideoTest, AFastBurstOfKeysReachesThePlayerOnceEach) {
+  TPlayFormTestAccess::Open(Form(), gtktest::Media("flv1_clock_80x60.flv"));
+  ASSERT_TRUE(PlayerProcess);
+  ASSERT_TRUE(PumpUntil([&] { return Report().positionKnown && Report().position >= 1; }));
+  const std::string keys[] = {"p", "p", "Right", "Right", "p", "Right", "p", "Left",
+                              "p", "p", "Right", "p", "p", "Left", "Right", "p"};
+  // What the player makes of them: P toggles, a seek ends a pause.
+  bool paused = false;
+  int seconds = 0;
+  const double start = Report().position;
+  for (const std::string& key : keys) {
+    ASSERT_TRUE(gtktest::TypeKey(key));
+    paused = key == "p" ? !paused : false;
+    seconds += key == "Right" ? 10 : key == "Left" ? -10 : 0;
+    // The pace of the presses, not a wait for an event.
+    PumpUntil([] { return false; }, 50);
+  }
+  ASSERT_TRUE(paused);
+  ASSERT_TRUE(PumpUntil([&] { return Report().pauseKnown && Report().paused && !PlayerSlaveChannel.SeekPending(); }));
+  ASSERT_TRUE(AnsweredAgain(4));
+  EXPECT_TRUE(Report().paused) << "a P was lost or doubled";
+  // Paused at the end: the clip moved only while it played, a few seconds.
+  EXPECT_GE(Report().position, start + seconds - 3) << "from " << start;
+  EXPECT_LE(Report().position, start + seconds + 6) << "from " << start;
 }
 
 TEST_F(RealVideoTest, StopLeavesNoPlayer) {

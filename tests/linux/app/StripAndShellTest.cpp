@@ -80,6 +80,64 @@ TEST_F(StripAndShellTest, TheMediaKeysPauseAndStop) {
   EXPECT_TRUE(gtktest::ChildrenNamed("mplayer").empty());
 }
 
+// The Play/Pause item's label as the menu shows it.
+std::string ShownPauseItem(TPlayForm& form) {
+  GList* tops = gtk_container_get_children(GTK_CONTAINER(form.MainMenu.Handle()));
+  GtkWidget* play = static_cast<GtkWidget*>(g_list_nth_data(tops, 1));
+  g_list_free(tops);
+  GtkWidget* popup = play ? gtk_menu_item_get_submenu(GTK_MENU_ITEM(play)) : nullptr;
+  if (!popup) return "?";
+  GList* items = gtk_container_get_children(GTK_CONTAINER(popup));
+  GtkWidget* item = static_cast<GtkWidget*>(g_list_nth_data(items, 0));
+  g_list_free(items);
+  const gchar* label = item ? gtk_menu_item_get_label(GTK_MENU_ITEM(item)) : nullptr;
+  return label ? label : "?";
+}
+
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+// One state shown everywhere: after F, a click on the video and Escape, and
+// through P, S and another open, the menu item and the button say what the
+// player said.
+TEST_F(StripAndShellTest, TheMenuAndTheButtonAgreeThroughFullScreenAClickAndEscape) {
+  auto agree = [&](bool paused, const char* when) {
+    SCOPED_TRACE(when);
+    const char* caption = paused ? "Play" : "Pause";
+    EXPECT_TRUE(PumpUntil([&] { return Report().pauseKnown && Report().paused == paused; })) << "the player's word";
+    EXPECT_TRUE(PumpUntil([&] {
+      return ShownPauseItem(Form()) == caption && Narrow(Form().PlayButton.Caption()) == caption;
+    })) << "menu " << ShownPauseItem(Form()) << ", button " << Narrow(Form().PlayButton.Caption());
+  };
+  PlayClock();
+  agree(false, "playing");
+  ASSERT_TRUE(gtktest::TypeKey("f"));
+  ASSERT_TRUE(PumpUntil([&] { return Form().FullscreenMenuItem.Checked(); }));
+  const Box video = ScreenBoxOf(Form().VideoArea.Handle());
+  ASSERT_TRUE(PumpUntil([&] {
+    const Box now = ScreenBoxOf(Form().VideoArea.Handle());
+    return now.width > video.width || now.height > video.height || now.x != video.x;
+  })) << "the video area never grew";
+  const Box full = ScreenBoxOf(Form().VideoArea.Handle());
+  ASSERT_TRUE(ClickAt(full.x + full.width / 2, full.y + full.height / 2));
+  // Whatever the click made of it, the player's answers after it decide.
+  // Answered in order: a round asked after the click speaks of it.
+  const uint32_t due = Report().answers + PlayerSlaveChannel.Unanswered() + 2;
+  ASSERT_TRUE(PumpUntil([&] { return Report().answers >= due; }));
+  agree(Report().paused, "a click on the video in full screen");
+  ASSERT_TRUE(gtktest::TypeKey("Escape"));
+  ASSERT_TRUE(PumpUntil([&] { return !Form().FullscreenMenuItem.Checked(); }));
+  const bool paused = Report().paused;
+  agree(paused, "after Escape");
+  ASSERT_TRUE(gtktest::TypeKey("p"));
+  agree(!paused, "P after Escape");
+  ASSERT_TRUE(gtktest::TypeKey("s"));
+  ASSERT_TRUE(PumpUntil([] { return !PlayerProcess; }));
+  EXPECT_EQ(ShownPauseItem(Form()), "Play");
+  EXPECT_EQ(Narrow(Form().PlayButton.Caption()), "Play");
+  PlayClock();
+  agree(false, "another open");
+}
+
 TEST_F(StripAndShellTest, AboutShowsTheProductAndItsAddress) {
   MessageCatcher boxes;
   Form().AboutMenuItem.Click();

@@ -60,23 +60,65 @@ class KeyForward : public ::testing::Test {
     }
   }
   std::vector<std::string> Heard() { return test::Lines(test::ReadFile(heard_)); }
+  // Everything the player heard before a last question, which goes after
+  // every key: a key doubled late or lost shows, not only a short count.
+  std::vector<std::string> HeardUntilMarker() {
+    const std::string marker(kAskMute, sizeof kAskMute - 2);
+    EXPECT_TRUE(test::WaitFor([] {
+      PlayerSlaveChannel.Drain();
+      return PlayerSlaveChannel.Unanswered() < PlayerChannel::kMaxUnanswered;
+    }));
+    EXPECT_TRUE(PlayerSlaveChannel.Ask(PlayerQuestion::kMute));
+    std::vector<std::string> heard;
+    EXPECT_TRUE(test::WaitFor([&] {
+      heard = Heard();
+      return !heard.empty() && heard.back() == marker;
+    }));
+    if (!heard.empty() && heard.back() == marker) heard.pop_back();
+    return heard;
+  }
 
   TempDir dir_;
   std::string heard_, player_;
 };
 
-TEST_F(KeyForward, KeysWithoutPlayerAreDropped) {
+TEST_F(KeyForward, KeysWithoutPlayerOrOpenAreDroppedAndKeysDuringAnOpenWait) {
+  SendKeyToPlayer(kPause);
+  EXPECT_EQ(0u, WaitingKeyCount()) << "no player and none coming";
+  EXPECT_FALSE(PlayerAwaited());
+
+  // An open under way: its probe runs, its player is not started yet.
+  AwaitPlayer();
+  EXPECT_TRUE(PlayerAwaited());
+  SendKeyToPlayer(kRight);
+  SendKeyToPlayer(kPause);
+  SendKeyToPlayer(kPause);
+  EXPECT_EQ(3u, WaitingKeyCount());
+  EXPECT_FALSE(DeliverWaitingKeys()) << "nobody to hand them to yet";
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(DeliverWaitingKeys());
+  SendKeyToPlayer(kLeft);
+  EXPECT_EQ(HeardUntilMarker(), (std::vector<std::string>{"seek 10 0", "pause", "pause", "seek -10 0"}));
+
+  // An open that starts no player takes its keys along.
+  EndPlayer();
+  AwaitPlayer();
+  SendKeyToPlayer(kPause);
+  DropWaitingKeys();
+  EXPECT_EQ(0u, WaitingKeyCount());
+  EXPECT_FALSE(PlayerAwaited());
   SendKeyToPlayer(kPause);
   EXPECT_EQ(0u, WaitingKeyCount());
-  EXPECT_TRUE(DeliverWaitingKeys());
 }
 
 TEST_F(KeyForward, KeysWaitInOrderUntilThePlayerCanTakeThem) {
   ASSERT_TRUE(Start());
   FillUnanswered();
-  const uint16_t pattern[] = {kPause, kRight, kUnknownKey, kLeft, kRight};
+  // Repeats side by side: a key lost or doubled shows.
+  const uint16_t pattern[] = {kPause, kPause, kRight, kRight, kUnknownKey, kLeft, kRight, kPause};
+  const size_t patternSize = sizeof pattern / sizeof pattern[0];
   std::vector<uint16_t> pressed;
-  for (size_t i = 0; pressed.size() < kMaxWaitingKeys + 5; ++i) pressed.push_back(pattern[i % 5]);
+  for (size_t i = 0; pressed.size() < kMaxWaitingKeys + 5; ++i) pressed.push_back(pattern[i % patternSize]);
   for (uint16_t key : pressed) SendKeyToPlayer(key);
   EXPECT_EQ(kMaxWaitingKeys, WaitingKeyCount());
   EXPECT_FALSE(DeliverWaitingKeys());
@@ -95,8 +137,28 @@ TEST_F(KeyForward, KeysWaitInOrderUntilThePlayerCanTakeThem) {
   for (size_t i = 0; i < kMaxWaitingKeys; ++i) {
     if (LineFor(pressed[i])) expected.push_back(LineFor(pressed[i]));
   }
-  ASSERT_TRUE(test::WaitFor([&] { return Heard().size() >= expected.size(); }));
-  EXPECT_EQ(expected, Heard());
+  EXPECT_EQ(expected, HeardUntilMarker());
+}
+
+// Twenty a second, as a user taps: every key once, in order, repeats included.
+TEST_F(KeyForward, AFastBurstReachesThePlayerOnceEachInOrder) {
+  ASSERT_TRUE(Start());
+  const uint16_t burst[] = {kPause, kPause, kRight, kRight, kRight, kPause, kLeft, kLeft,
+                            kPause, kRight, kPause, kPause, kLeft, kRight, kPause};
+  std::vector<std::string> expected;
+  for (uint16_t key : burst) {
+    SendKeyToPlayer(key);
+    expected.push_back(LineFor(key));
+    // The pace of the presses, not a wait for anything.
+    usleep(50 * 1000);
+    PlayerSlaveChannel.Drain();
+    DeliverWaitingKeys();
+  }
+  ASSERT_TRUE(test::WaitFor([] {
+    PlayerSlaveChannel.Drain();
+    return DeliverWaitingKeys();
+  }));
+  EXPECT_EQ(expected, HeardUntilMarker());
 }
 
 TEST_F(KeyForward, EndedPlaybackTakesItsWaitingKeys) {

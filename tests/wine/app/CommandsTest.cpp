@@ -14,13 +14,14 @@ using namespace lumivo::testing;
 using winetest::Answer;
 using winetest::DialogCatcher;
 
-std::string Key(const char* message, unsigned wparam, uint32_t lparam) {
-  char text[96];
-  snprintf(text, sizeof text, "key %s wParam=%u lParam=0x%08X", message, wparam, lparam);
-  return text;
-}
-std::vector<std::string> Stroke(unsigned key, uint32_t lparam) {
-  return {Key("WM_KEYDOWN", key, lparam), Key("WM_CHAR", key, lparam), Key("WM_KEYUP", key, lparam)};
+// What the player runs for a key: the command its own binding of the key runs.
+std::vector<std::string> Stroke(unsigned key) {
+  switch (key) {
+    case 112: return {"slave pause"};
+    case 39: return {"slave seek 10 0"};
+    case 37: return {"slave seek -10 0"};
+  }
+  return {};
 }
 void Append(std::vector<std::string>& to, const std::vector<std::string>& more) {
   to.insert(to.end(), more.begin(), more.end());
@@ -82,9 +83,12 @@ class CommandsTest : public PlayFormTest {
         10000));
   }
   std::vector<std::string> Keys() { return KeyLines(temp_.File(L"player.log")); }
-  // Keys are posted: they reach the player a frame later, not at once.
+  // The player runs commands a frame later; once it has answered a round
+  // of questions asked after count of them, a late double would show too.
   std::vector<std::string> KeysOnceThere(size_t count) {
     PumpUntil([&] { return Keys().size() >= count; }, 30000);
+    const uint32_t answers = PlayerSlaveChannel.Report().answers;
+    PumpUntil([&] { return PlayerSlaveChannel.Report().answers >= answers + 2; }, 30000);
     return Keys();
   }
   // "paused" or "playing": the stand-in's own last word on it.
@@ -134,27 +138,26 @@ TEST_F(CommandsTest, PlayPauseSendsPAndTheCaptionFollowsThePlayer) {
   std::vector<std::string> expected;
   for (const wchar_t* caption : {L"Play", L"Pause", L"Play"}) {
     Form().PauseMenuItem.Click();
-    Append(expected, Stroke(112, 0xFF190001));
+    Append(expected, Stroke(112));
     EXPECT_TRUE(CaptionBecomes(caption)) << Narrow(caption);
     EXPECT_EQ(LastPauseLine(), caption == std::wstring(L"Play") ? "paused" : "playing") << "what the player said";
   }
   Form().ForwardMenuItem.Click();
-  Append(expected, Stroke(39, 0xFF280001));
+  Append(expected, Stroke(39));
   Form().BackwardMenuItem.Click();
-  Append(expected, Stroke(37, 0xFF060001));
+  Append(expected, Stroke(37));
   EXPECT_EQ(KeysOnceThere(expected.size()), expected);
 }
 
 TEST_F(CommandsTest, ANonzeroTagIsSentInsteadOfTheShortcut) {
   Play();
-  Form().ForwardMenuItem.SetTag(0x10071);  // low 16 bits go out: 0x71, 'q'
-  Form().BackwardMenuItem.SetTag(113);
+  Form().ForwardMenuItem.SetTag(0x10025);  // low 16 bits go out: 37, Left
+  Form().BackwardMenuItem.SetTag(39);
   Form().ForwardMenuItem.Click();
   Form().BackwardMenuItem.Click();
-  const std::vector<std::string> keys = KeysOnceThere(6);
-  ASSERT_EQ(keys.size(), 6u);
-  EXPECT_EQ(keys[0].substr(0, 26), "key WM_KEYDOWN wParam=113 ");
-  EXPECT_EQ(keys[3].substr(0, 26), "key WM_KEYDOWN wParam=113 ");
+  std::vector<std::string> expected = Stroke(37);
+  Append(expected, Stroke(39));
+  EXPECT_EQ(KeysOnceThere(2), expected);
 }
 
 TEST_F(CommandsTest, IdleCommandsDoNothingButPlayOpens) {
@@ -189,7 +192,7 @@ TEST_F(CommandsTest, ClicksToggleOnlyWhilePlaying) {
   EXPECT_TRUE(CaptionBecomes(L"Play"));
   ClickPicture(true);  // the second press of a double click is no click
   EXPECT_TRUE(CaptionBecomes(L"Pause"));
-  EXPECT_EQ(KeysOnceThere(6).size(), 6u);
+  EXPECT_EQ(KeysOnceThere(2).size(), 2u);
 }
 
 TEST_F(CommandsTest, ShortcutsWorkInFullScreenThroughTheWalk) {
@@ -198,11 +201,11 @@ TEST_F(CommandsTest, ShortcutsWorkInFullScreenThroughTheWalk) {
   ASSERT_EQ(GetMenu(Hwnd()), nullptr);
   std::vector<std::string> expected;
   Press('P');
-  Append(expected, Stroke(112, 0xFF190001));
+  Append(expected, Stroke(112));
   Press(VK_RIGHT);
-  Append(expected, Stroke(39, 0xFF280001));
+  Append(expected, Stroke(39));
   Press(VK_LEFT);
-  Append(expected, Stroke(37, 0xFF060001));
+  Append(expected, Stroke(37));
   Press('P', /*shift=*/true);  // 0x2050 matches nothing
   EXPECT_EQ(KeysOnceThere(expected.size()), expected);
   // A seek ends a pause in the player, and the caption says so.
@@ -241,7 +244,7 @@ TEST_F(CommandsTest, AttachedMenuRunsShortcutsOnce) {
   Press('P');
   EXPECT_TRUE(CaptionBecomes(L"Play"));
   Press(VK_RIGHT);
-  EXPECT_EQ(KeysOnceThere(6).size(), 6u);
+  EXPECT_EQ(KeysOnceThere(2).size(), 2u);
   // A seek ends a pause in the player, and the caption says so.
   EXPECT_TRUE(CaptionBecomes(L"Pause"));
   Press('F');
@@ -253,18 +256,13 @@ TEST_F(CommandsTest, AttachedMenuRunsShortcutsOnce) {
 TEST_F(CommandsTest, KeysAfterStopAndRelaunchReachTheNewPlayer) {
   Play();
   Form().PauseMenuItem.Click();
-  const HWND first = PlayerWindow;
-  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(KeysOnceThere(1), Stroke(112));
   Form().StopMenuItem.Click();
-  EXPECT_EQ(PlayerWindow, nullptr);
+  EXPECT_EQ(WaitingKeyCount(), 0u);
   DeleteFileW(temp_.File(L"player.log").c_str());
   Play();
   Form().ForwardMenuItem.Click();
-  EXPECT_NE(PlayerWindow, first);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(PlayerWindow, &owner);
-  EXPECT_EQ(owner, PlayerProcessInfo.dwProcessId);
-  EXPECT_EQ(KeysOnceThere(3), Stroke(39, 0xFF280001));
+  EXPECT_EQ(KeysOnceThere(1), Stroke(39));
 }
 
 }  // namespace

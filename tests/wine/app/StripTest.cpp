@@ -461,7 +461,7 @@ TEST_F(StripTest, TheKeyboardStaysTheWindowsAfterAClickOnEachControl) {
   };
   const ClickCase cases[] = {
       {"Play/Pause", [](TPlayForm& f) { return f.PlayButton.Handle(); }, 0,
-       [&] { return CountReaches("key WM_CHAR wParam=112 ", 1); }},
+       [&] { return CountReaches("slave pause", 1); }},
       {"seek bar", [](TPlayForm& f) { return f.SeekBar.Handle(); }, 0.5,
        [&] { return CountReaches("slave pausing_keep seek ", 1); }},
       {"Mute", [](TPlayForm& f) { return f.MuteButton.Handle(); }, 0,
@@ -499,13 +499,11 @@ TEST_F(StripTest, TheKeyboardStaysTheWindowsAfterAClickOnEachControl) {
     input.Key('M');
     ASSERT_TRUE(input.Arrived());
     EXPECT_TRUE(PumpUntil([&] { return f.MuteButton.Checked() != muted; }, kPatienceMs)) << "M";
-    // P, Right and Left reach the player as its keys.
+    // P, Right and Left reach the player as the commands of its keys.
     const struct {
       WORD key;
       const char* line;
-    } playerKeys[] = {{'P', "key WM_CHAR wParam=112 "},
-                      {VK_RIGHT, "key WM_KEYDOWN wParam=39 "},
-                      {VK_LEFT, "key WM_KEYDOWN wParam=37 "}};
+    } playerKeys[] = {{'P', "slave pause"}, {VK_RIGHT, "slave seek 10 0"}, {VK_LEFT, "slave seek -10 0"}};
     for (const auto& k : playerKeys) {
       const size_t before = Count(k.line);
       input.Key(k.key);
@@ -662,6 +660,61 @@ TEST_F(StripTest, AMoveToAMonitorOfAnotherDpiKeepsTheVideoArea) {
     EXPECT_EQ(Form().ClientHeight(), height + sizes->strip - stripBefore) << "the strip's change, no more";
     ExpectStripAt(Form(), *sizes);
   }
+}
+
+// The Play/Pause item as the menu bar shows it (its text before the
+// shortcut), read from the window's own menu.
+std::wstring ShownPauseItem(HMENU menu) {
+  wchar_t text[64] = {};
+  HMENU play = GetSubMenu(menu, 1);
+  if (!play || GetMenuStringW(play, 0, text, 64, MF_BYPOSITION) <= 0) return L"?";
+  const std::wstring all = text;
+  return all.substr(0, all.find(L'\t'));
+}
+
+std::wstring TextOf(HWND window) {
+  wchar_t text[64] = {};
+  GetWindowTextW(window, text, 64);
+  return text;
+}
+
+// One state shown everywhere: after F, a click on the video and Esc, and
+// through later P, S and another open, the menu item and the strip's
+// button say the same, and what the player said.
+TEST_F(StripTest, TheMenuAndTheButtonAgreeThroughFullScreenAClickAndEscape) {
+  TPlayForm& f = Form();
+  HMENU menu = GetMenu(Hwnd());
+  ASSERT_NE(menu, nullptr);
+  auto agree = [&](const wchar_t* caption, const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_TRUE(PumpUntil([&] { return f.PauseMenuItem.Caption() == caption; }, kPatienceMs)) << "the player's word";
+    ASSERT_TRUE(AnswersCome(4));
+    EXPECT_EQ(f.PauseMenuItem.Caption(), caption);
+    EXPECT_EQ(ShownPauseItem(menu), caption) << "the menu";
+    EXPECT_EQ(TextOf(f.PlayButton.Handle()), caption) << "the button";
+  };
+  Play({"play length 90000"});
+  agree(L"Pause", "playing");
+  Input input;
+  input.Key('F');
+  ASSERT_TRUE(input.Arrived());
+  ASSERT_TRUE(f.FullscreenMenuItem.Checked());
+  input.Click(Centre(f.VideoArea.Handle()));
+  ASSERT_TRUE(input.Arrived());
+  ASSERT_TRUE(CountReaches("slave pause", 1)) << "the click did not reach the player";
+  input.Key(VK_ESCAPE);
+  ASSERT_TRUE(input.Arrived());
+  ASSERT_FALSE(f.FullscreenMenuItem.Checked());
+  agree(L"Play", "paused by the click in full screen, then Escape");
+  input.Key('P');
+  ASSERT_TRUE(input.Arrived());
+  agree(L"Pause", "P after Escape");
+  input.Key('S');
+  ASSERT_TRUE(input.Arrived());
+  EXPECT_EQ(ShownPauseItem(menu), L"Play") << "after S";
+  EXPECT_EQ(TextOf(f.PlayButton.Handle()), L"Play") << "after S";
+  Play({"play length 90000"});
+  agree(L"Pause", "another open");
 }
 
 }  // namespace

@@ -49,15 +49,15 @@ TEST(EnduranceTest, TwoHundredCyclesGiveBackWhatTheyTake) {
     DeleteFileW(log.c_str());
     TPlayFormTestAccess::Open(form, file);
     ASSERT_TRUE(PlayerProcess) << "cycle " << cycle << ": " << WhatWasSeen(noBoxes, log);
-    // Keys go to the player's own window once it has one.
+    // Once it plays.
     ASSERT_TRUE(WaitForLogLine(log, "window ", 30000)) << "cycle " << cycle << ": " << WhatWasSeen(noBoxes, log);
     form.PauseMenuItem.Click();
     form.ForwardMenuItem.Click();
     form.BackwardMenuItem.Click();
     form.PauseMenuItem.Click();
-    // Posted keys arrive a frame later.
-    PumpUntil([&] { return KeyLines(log).size() >= 12; }, 30000);
-    ASSERT_EQ(KeyLines(log).size(), 12u) << "cycle " << cycle << ": " << WhatWasSeen(noBoxes, log);
+    // The player runs each a frame later.
+    PumpUntil([&] { return KeyLines(log).size() >= 4; }, 30000);
+    ASSERT_EQ(KeyLines(log).size(), 4u) << "cycle " << cycle << ": " << WhatWasSeen(noBoxes, log);
     form.StopMenuItem.Click();
     ASSERT_FALSE(PlayerProcess);
     ASSERT_TRUE(WaitNoOwnPlayers()) << "cycle " << cycle;

@@ -144,8 +144,9 @@ bool PlayerTickHadItsTurn() {
   return turned;
 }
 
-// Play/Pause, Forward, Backward and a click: no box, nothing delivered.
-void CommandsShowNothing(Run& run, size_t keysBefore) {
+// Play/Pause, Forward, Backward and a click: no box, and the player gets
+// each once, in order, whatever became of its window.
+void CommandsReachThePlayer(Run& run, size_t keysBefore) {
   DialogCatcher quiet;
   run.form.PauseMenuItem.Click();
   run.form.ForwardMenuItem.Click();
@@ -154,9 +155,17 @@ void CommandsShowNothing(Run& run, size_t keysBefore) {
   const HWND picture = run.form.VideoArea.Handle();
   SendMessageW(picture, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 50));
   SendMessageW(picture, WM_LBUTTONUP, 0, MAKELPARAM(50, 50));
-  ASSERT_TRUE(PlayerAnsweredLaterQuestions()) << "the player answered nothing after the commands";
+  // Its answer to a question asked after them all: they have all arrived.
+  ASSERT_TRUE(PumpUntil([] { return WaitingKeyCount() == 0; }, 30000));
+  const uint32_t answers = PlayerSlaveChannel.Report().answers;
+  ASSERT_TRUE(PumpUntil([] { return PlayerSlaveChannel.Ask(PlayerQuestion::kMute); }, 30000));
+  ASSERT_TRUE(PumpUntil(
+      [&] { return PlayerSlaveChannel.Report().answers > answers && PlayerSlaveChannel.Unanswered() == 0; }, 30000));
   EXPECT_TRUE(quiet.Boxes().empty());
-  EXPECT_EQ(KeyLines(run.log).size(), keysBefore);
+  const std::vector<std::string> keys = KeyLines(run.log);
+  const std::vector<std::string> expected = {"slave pause", "slave seek 10 0", "slave seek -10 0", "slave pause"};
+  ASSERT_EQ(keys.size(), keysBefore + expected.size());
+  EXPECT_EQ(std::vector<std::string>(keys.begin() + static_cast<std::ptrdiff_t>(keysBefore), keys.end()), expected);
   // The window still plays the file as far as the user can tell.
   EXPECT_TRUE(PlayerProcess);
   EXPECT_EQ(CaptionOf(run.hwnd), L"Lumivo - " + run.file);
@@ -172,30 +181,22 @@ void PlayerEndsByItself(Run& run) {
   EXPECT_EQ(boxes.Boxes()[0].caption, L"Error");
   EXPECT_EQ(CaptionOf(run.hwnd), IdleCaption());
   EXPECT_EQ(run.form.PauseMenuItem.Caption(), L"Play");
-  EXPECT_EQ(PlayerWindow, nullptr);
+  EXPECT_EQ(WaitingKeyCount(), 0u);
 }
 
 void PlayerHasNoWindow(Run& run) {
   ASSERT_TRUE(WaitForLogLine(run.log, "nowindow"));
-  CommandsShowNothing(run, 0);
-  EXPECT_EQ(PlayerWindow, nullptr);
+  CommandsReachThePlayer(run, 0);
   EXPECT_EQ(CountOwnPlayerProcesses(), 1);
 }
 
 void PlayerWindowGoes(Run& run) {
-  // Its own window exists once it logs it; a key then reaches it.
   ASSERT_TRUE(WaitForLogLine(run.log, "window "));
   run.form.PauseMenuItem.Click();
-  PumpUntil([&] { return KeyLines(run.log).size() >= 3; }, 30000);
-  ASSERT_EQ(KeyLines(run.log).size(), 3u);
-  const HWND known = PlayerWindow;
-  ASSERT_NE(known, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return KeyLines(run.log).size() >= 1; }, 30000));
   ASSERT_TRUE(WaitForLogLine(run.log, "window destroyed", 20000));
-  EXPECT_FALSE(IsWindow(known));
-  // The dead handle is let go; the player has no other window, so later
-  // keys wait quietly for one.
-  CommandsShowNothing(run, 3);
-  EXPECT_EQ(PlayerWindow, nullptr);
+  // Commands do not go through its window: later keys still arrive.
+  CommandsReachThePlayer(run, 1);
   EXPECT_EQ(CountOwnPlayerProcesses(), 1);
 }
 
@@ -278,8 +279,8 @@ void KeysGiveUpOnAHungPlayer(Run& run) {
       Asker asker(run.hwnd);
       const ULONGLONG start = GetTickCount64();
       item->Click();
-      // Keys are posted: the window never waits on the player (a sent key
-      // waited 2 s a message; a second leaves room for a busy machine).
+      // Keys go into the slave pipe: the window never waits on the player
+      // (a second leaves room for a busy machine).
       EXPECT_LT(GetTickCount64() - start, 1000u) << Narrow(item->Caption());
       EXPECT_TRUE(asker.Answered());
     }

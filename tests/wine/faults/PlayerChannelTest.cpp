@@ -40,6 +40,13 @@ class PlayerChannelTest : public ::testing::Test {
     EXPECT_TRUE(WriteScript(file, lines));
     return file;
   }
+  // Everything posted to the window before now has run: a box or an open
+  // it started has come and gone.
+  bool LaterMessageHandled() {
+    bool handled = false;
+    Form().Post([&] { handled = true; });
+    return PumpUntil([&] { return handled; }, kPatienceMs);
+  }
   bool CaptionBecomes(const wchar_t* caption) {
     return PumpUntil([&] { return Form().PauseMenuItem.Caption() == caption; }, kPatienceMs);
   }
@@ -81,7 +88,7 @@ TEST_F(PlayerChannelTest, ThePlayersOwnEndIsNoticed) {
       EXPECT_EQ(boxes.Boxes()[0].caption, L"Error");
       EXPECT_EQ(boxes.Boxes()[0].icon, winetest::IconKind::Error);
     } else {
-      winetest::PumpMessages(300);
+      ASSERT_TRUE(LaterMessageHandled());
       EXPECT_TRUE(boxes.Boxes().empty());
     }
     ExpectIdle();
@@ -98,7 +105,11 @@ TEST_F(PlayerChannelTest, PAfterTheEndOfAClipPlaysItAgainButNotAfterStop) {
   Form().PauseMenuItem.Click();
   ASSERT_TRUE(PlayerProcess) << "P did not play the clip again";
   EXPECT_EQ(Form().CurrentFile(), clip);
-  EXPECT_EQ(CountLogLines(log_, "cmdline "), 3u) << "probe, play, probe, play: " << CountLogLines(log_, "cmdline ");
+  // The second player plays: it made its window and answers.
+  EXPECT_TRUE(PumpUntil([&] { return CountLogLines(log_, "window ") == 2u; }, kPatienceMs));
+  EXPECT_TRUE(PumpUntil([] { return PlayerSlaveChannel.Report().pauseKnown; }, kPatienceMs));
+  EXPECT_EQ(Form().PauseMenuItem.Caption(), L"Pause");
+  EXPECT_EQ(CountLogLines(log_, "cmdline "), 4u) << "probe, play, probe, play";
 
   // After Stop, P asks for a file as before.
   Form().StopMenuItem.Click();
@@ -120,7 +131,12 @@ TEST_F(PlayerChannelTest, APauseDuringTheStartStallIsNotLost) {
   Form().PauseMenuItem.Click();
   ASSERT_TRUE(CaptionBecomes(L"Pause"));
   EXPECT_EQ(CountLogLines(log_, "playing "), 1u);
-  EXPECT_EQ(CountLogLines(log_, "key WM_CHAR wParam=112 "), 2u) << "each P exactly once";
+  // Asked after both, answered after both.
+  ASSERT_TRUE(LaterMessageHandled());
+  const uint32_t answers = PlayerSlaveChannel.Report().answers;
+  ASSERT_TRUE(PumpUntil([&] { return PlayerSlaveChannel.Report().answers >= answers + 2; }, kPatienceMs));
+  EXPECT_EQ(CountLogLines(log_, "slave pause"), 2u) << "each P exactly once";
+  EXPECT_EQ(KeyLines(log_).size(), 2u) << "and nothing else for them";
 }
 
 TEST_F(PlayerChannelTest, FloodsAreDrainedWithBoundedMemory) {
@@ -167,14 +183,52 @@ TEST_F(PlayerChannelTest, ARequestDuringAnOpenStartsNoSecondOne) {
   });
   TPlayFormTestAccess::Open(Form(), slow);
   ASSERT_TRUE(asked) << "the requests never ran during the open";
-  winetest::PumpMessages(500);  // a request the open let through would start now
+  // A request the open let through would have run before this.
+  ASSERT_TRUE(LaterMessageHandled());
   EXPECT_TRUE(boxes.Boxes().empty()) << "a dialog or box came up";
   ASSERT_TRUE(PlayerProcess);
   EXPECT_EQ(Form().CurrentFile(), slow);
   EXPECT_EQ(faults::PlayersOf(GetCurrentProcessId()).size(), 1u);
+  // P was no open: it waited for the player, which paused on it, once.
+  EXPECT_TRUE(CaptionBecomes(L"Play")) << "the P given during the open was lost";
+  EXPECT_EQ(CountLogLines(log_, "slave pause"), 1u);
   EXPECT_EQ(CountLogLines(log_, "cmdline "), 2u) << "one probe and one play";
   Form().StopMenuItem.Click();
   EXPECT_TRUE(faults::WaitNoOwnPlayers(kPatienceMs));
+}
+
+// Up, Down and M given while the file opens wait until the player has said
+// what sound it has, then reach it once each, in order.
+TEST_F(PlayerChannelTest, SoundKeysDuringAnOpenReachThePlayerOnceEachInOrder) {
+  const std::wstring slow = temp_.File(L"slow.flv");
+  ASSERT_TRUE(WriteScript(slow, {"sleep 1500", kSizes, "play volume 40"}));
+  bool pressed = false;
+  // Run by the open's own message pumping, while it probes.
+  Form().Post([&] {
+    pressed = true;
+    const WPARAM keys[] = {VK_UP, VK_UP, VK_DOWN, 'M', 'M', 'M'};
+    for (WPARAM vk : keys) {
+      SendMessageW(live_.Hwnd(), WM_KEYDOWN, vk, 1);
+      SendMessageW(live_.Hwnd(), WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
+    }
+  });
+  TPlayFormTestAccess::Open(Form(), slow);
+  ASSERT_TRUE(pressed) << "the keys never came during the open";
+  ASSERT_TRUE(PlayerProcess);
+  const std::vector<std::string> expected = {"volume 45", "volume 50", "volume 45", "mute on", "mute off", "mute on"};
+  auto sound = [&] {
+    std::vector<std::string> lines;
+    for (const std::string& line : ReadLines(log_)) {
+      if (line.rfind("volume ", 0) == 0 || line.rfind("mute ", 0) == 0) lines.push_back(line);
+    }
+    return lines;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return sound().size() >= expected.size(); }, kPatienceMs)) << sound().size();
+  // Its answers to questions asked after them all: a late double would show.
+  const uint32_t answers = PlayerSlaveChannel.Report().answers;
+  ASSERT_TRUE(PumpUntil([&] { return PlayerSlaveChannel.Report().answers >= answers + 4; }, kPatienceMs));
+  EXPECT_EQ(sound(), expected);
+  EXPECT_TRUE(PumpUntil([&] { return Form().MuteButton.Checked(); }, kPatienceMs));
 }
 
 }  // namespace

@@ -1,21 +1,36 @@
-// Keystrokes to the stand-in player's window, read back from its log. The
-// stand-in takes keys the way MPlayer does with -wid: on a child window of
-// its own inside ours, its only top-level window being the system's IME one.
+// Keys to the stand-in player, read back from its log. The player takes them
+// as the slave commands its own bindings of those keys run, over the channel
+// Lumivo holds: its window's key queue holds six events and drops the rest.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include "Commands.h"
+#include <string>
+#include <vector>
+
 #include "KeyForward.h"
-#include "PlayerWindows.h"
-#include "LaunchProcess.h"
 #include "PlayerLaunch.h"
 #include "PlayerState.h"
+#include "PlayerWindows.h"
 #include "StandInSupport.h"
 
 namespace lumivo {
 namespace {
 using namespace lumivo::testing;
+
+constexpr uint16_t kPause = 112;  // the 'p' the menu sends
+constexpr uint16_t kRight = 39;
+constexpr uint16_t kLeft = 37;
+constexpr uint16_t kUnknownKey = 'Q';
+
+const char* LineFor(uint16_t key) {
+  switch (key) {
+    case kPause: return "slave pause";
+    case kRight: return "slave seek 10 0";
+    case kLeft: return "slave seek -10 0";
+  }
+  return nullptr;
+}
 
 // A plain window of ours for the player to draw into.
 class Canvas {
@@ -31,26 +46,20 @@ class Canvas {
   HWND hwnd_;
 };
 
-// One playback of the stand-in, ended like StopPlayback ends it.
+// One playback of the stand-in, started and ended as an open and Stop do.
 class Playback {
  public:
   Playback(const TempDir& temp, const std::wstring& media, HWND canvas, const wchar_t* logName = L"player.log")
       : log_(temp.File(logName)) {
     ScopedEnv env(L"LUMIVO_STANDIN_LOG", log_);
-    const auto handle = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(canvas));
-    PlayerHostWindow = canvas;
-    started_ = LaunchPlayer(BuildPlayCommandLine(BinDir(), handle, L"000000", media), BinDir());
-    if (started_) PlayerProcess.Reset(PlayerProcessInfo.hProcess);
+    PlayRequest request;
+    request.player = BinDir() + L"mplayer.exe";
+    request.directory = BinDir();
+    request.host = canvas;
+    request.fileName = media;
+    started_ = StartPlayer(request);
   }
-  ~Playback() {
-    if (PlayerProcess) {
-      TerminateProcess(PlayerProcess.Get(), 0);
-      WaitForSingleObject(PlayerProcess.Get(), 5000);
-    }
-    PlayerProcess.Close();
-    PlayerWindow = nullptr;
-    DropWaitingKeys();
-  }
+  ~Playback() { EndPlayer(); }
   bool Started() const { return started_; }
   const std::wstring& Log() const { return log_; }
   bool WaitForWindow() {
@@ -68,8 +77,25 @@ class Playback {
         },
         30000);
   }
-  bool WaitForKeyLines(size_t count) {
-    return PumpUntil([&] { return KeyLines(log_).size() >= count; }, 30000);
+  // Every key command the player ran before a question asked after every
+  // key: one lost, doubled late or out of order shows.
+  std::vector<std::string> KeysUntilAnswer() {
+    EXPECT_TRUE(PumpUntil(
+        [] {
+          PlayerSlaveChannel.Drain();
+          return DeliverWaitingKeys() && PlayerSlaveChannel.Unanswered() < PlayerChannel::kMaxUnanswered;
+        },
+        30000));
+    const uint32_t answers = PlayerSlaveChannel.Report().answers;
+    EXPECT_TRUE(PlayerSlaveChannel.Ask(PlayerQuestion::kMute));
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+          PlayerSlaveChannel.Drain();
+          return PlayerSlaveChannel.Report().answers > answers && PlayerSlaveChannel.Unanswered() == 0;
+        },
+        30000))
+        << "the player never answered";
+    return KeyLines(log_);
   }
 
  private:
@@ -77,108 +103,127 @@ class Playback {
   bool started_ = false;
 };
 
-std::string KeyLine(const char* message, unsigned wparam, uint32_t lparam) {
-  char text[96];
-  snprintf(text, sizeof text, "key %s wParam=%u lParam=0x%08X", message, wparam, lparam);
-  return text;
+std::vector<std::string> LinesFor(const std::vector<uint16_t>& keys) {
+  std::vector<std::string> lines;
+  for (uint16_t key : keys) {
+    if (LineFor(key)) lines.push_back(LineFor(key));
+  }
+  return lines;
 }
 
-TEST(KeyForward, EachKeyIsDownCharUpWithTheSameLParam) {
+TEST(KeyForward, EachKeyIsItsSlaveCommandOnceAndInOrder) {
   TempDir temp;
   Canvas canvas;
   const std::wstring media = temp.File(L"clip.flv");
   WriteScript(media, {});
   Playback playback(temp, media, canvas.Handle());
   ASSERT_TRUE(playback.Started());
-  ASSERT_TRUE(playback.WaitForWindow());
-
-  struct Case {
-    uint16_t key;
-    uint32_t lparam;
-  };
-  // Scan bytes as OemKeyScan gives them: 'p' 0x19, '\'' 0x28, '%' 0x06.
-  const Case cases[] = {{112, 0xFF190001}, {39, 0xFF280001}, {37, 0xFF060001}};
-  std::vector<std::string> expected;
-  for (const Case& c : cases) {
-    SendKeyToPlayer(c.key);
-    expected.push_back(KeyLine("WM_KEYDOWN", c.key, c.lparam));
-    expected.push_back(KeyLine("WM_CHAR", c.key, c.lparam));
-    expected.push_back(KeyLine("WM_KEYUP", c.key, c.lparam));
-  }
-  ASSERT_TRUE(playback.WaitForKeyLines(expected.size()));
-  EXPECT_EQ(KeyLines(playback.Log()), expected);
+  const std::vector<uint16_t> keys = {kPause, kRight, kUnknownKey, kLeft, kPause, kPause, kRight, kRight};
+  for (uint16_t key : keys) SendKeyToPlayer(key);
+  EXPECT_EQ(playback.KeysUntilAnswer(), LinesFor(keys)) << "no window keys either";
 }
 
-TEST(KeyForward, KeysBeforeThePlayerHasAWindowWaitForItInOrder) {
+// Thirty presses at twenty a second, repeats side by side: MPlayer's window
+// queue held six of them.
+TEST(KeyForward, AFastBurstReachesThePlayerOnceEachInOrder) {
   TempDir temp;
   Canvas canvas;
-  const std::wstring media = temp.File(L"slow.flv");
-  WriteScript(media, {"play windowdelay 1500"});
+  const std::wstring media = temp.File(L"burst.flv");
+  WriteScript(media, {"play length 600000"});
   Playback playback(temp, media, canvas.Handle());
   ASSERT_TRUE(playback.Started());
-  SendKeyToPlayer(112);
-  SendKeyToPlayer(39);
-  EXPECT_EQ(PlayerWindow, nullptr);
-  EXPECT_EQ(WaitingKeyCount(), 2u);
   ASSERT_TRUE(playback.WaitForWindow());
-  EXPECT_TRUE(DeliverWaitingKeys());
-  SendKeyToPlayer(37);
-  EXPECT_NE(PlayerWindow, nullptr);
-  ASSERT_TRUE(playback.WaitForKeyLines(9));
-  const std::vector<std::string> keys = KeyLines(playback.Log());
-  ASSERT_EQ(keys.size(), 9u) << "each key once";
-  EXPECT_EQ(keys[0], KeyLine("WM_KEYDOWN", 112, 0xFF190001));
-  EXPECT_EQ(keys[3], KeyLine("WM_KEYDOWN", 39, 0xFF280001));
-  EXPECT_EQ(keys[6], KeyLine("WM_KEYDOWN", 37, 0xFF060001));
+  const uint16_t pattern[] = {kPause, kPause, kRight, kRight, kRight, kPause, kLeft, kLeft, kPause, kRight};
+  std::vector<uint16_t> keys;
+  for (int i = 0; i < 30; ++i) keys.push_back(pattern[i % 10]);
+  for (uint16_t key : keys) {
+    SendKeyToPlayer(key);
+    winetest::PumpMessages(50);  // the pace of the presses, not a wait for an event
+    PlayerSlaveChannel.Drain();
+    DeliverWaitingKeys();
+  }
+  EXPECT_EQ(playback.KeysUntilAnswer(), LinesFor(keys));
 }
 
-// A player busy starting its video output does not look at its messages for
-// seconds; a key given then must neither be lost nor hold our window.
-TEST(KeyForward, KeysToAStalledPlayerReturnAtOnceAndArriveLater) {
+// While a file opens (its probe, its launch) keys wait for the player it
+// starts, then go to it once each.
+TEST(KeyForward, KeysDuringAnOpenWaitForItsPlayer) {
+  TempDir temp;
+  Canvas canvas;
+  const std::wstring media = temp.File(L"open.flv");
+  WriteScript(media, {"play windowdelay 1500"});
+  SendKeyToPlayer(kPause);
+  EXPECT_EQ(WaitingKeyCount(), 0u) << "no player and none coming";
+  AwaitPlayer();
+  SendKeyToPlayer(kRight);
+  SendKeyToPlayer(kRight);
+  SendKeyToPlayer(kPause);
+  EXPECT_EQ(WaitingKeyCount(), 3u);
+  EXPECT_FALSE(DeliverWaitingKeys());
+  Playback playback(temp, media, canvas.Handle());
+  ASSERT_TRUE(playback.Started());
+  SendKeyToPlayer(kLeft);
+  EXPECT_EQ(playback.KeysUntilAnswer(), LinesFor({kRight, kRight, kPause, kLeft}));
+}
+
+// A player busy starting its video output reads nothing for seconds; keys
+// given then neither hold our window nor get lost, and arrive once each.
+TEST(KeyForward, KeysToAStalledPlayerReturnAtOnceAndArriveOnceLater) {
   TempDir temp;
   Canvas canvas;
   const std::wstring media = temp.File(L"stall.flv");
   WriteScript(media, {"play stall 3000"});
   Playback playback(temp, media, canvas.Handle());
-  ASSERT_TRUE(playback.WaitForWindow());
+  ASSERT_TRUE(playback.Started());
   ASSERT_TRUE(playback.WaitForLogLine("stall "));
+  const std::vector<uint16_t> keys = {kPause, kRight, kRight, kPause, kLeft, kPause, kPause};
   const ULONGLONG start = GetTickCount64();
-  SendKeyToPlayer(112);
-  SendKeyToPlayer(39);
-  // A sent key waited up to 2 s per message; a posted one does not wait at
-  // all, and a second leaves room for a busy machine.
+  for (uint16_t key : keys) SendKeyToPlayer(key);
+  // A second leaves room for a busy machine; a key that waited on the player takes seconds.
   EXPECT_LT(GetTickCount64() - start, 1000u) << "a key waited on the player";
-  EXPECT_TRUE(KeyLines(playback.Log()).empty()) << "the stalled player took a key";
-  ASSERT_TRUE(playback.WaitForKeyLines(6));
-  const std::vector<std::string> keys = KeyLines(playback.Log());
-  EXPECT_EQ(keys[1], KeyLine("WM_CHAR", 112, 0xFF190001));
-  EXPECT_EQ(keys[3], KeyLine("WM_KEYDOWN", 39, 0xFF280001));
+  ASSERT_TRUE(playback.WaitForLogLine("stall over"));
+  EXPECT_EQ(playback.KeysUntilAnswer(), LinesFor(keys));
 }
 
-TEST(KeyForward, ANewPlaybackSearchesAfresh) {
+// Keys wait, up to a bound, while the player has too many questions unanswered.
+TEST(KeyForward, APlayerThatReadsNothingHoldsABoundedNumberOfKeys) {
   TempDir temp;
   Canvas canvas;
-  const std::wstring media = temp.File(L"clip.flv");
-  WriteScript(media, {});
-  HWND first = nullptr;
-  {
-    Playback playback(temp, media, canvas.Handle());
-    ASSERT_TRUE(playback.WaitForWindow());
-    SendKeyToPlayer(112);
-    first = PlayerWindow;
-    ASSERT_NE(first, nullptr);
-    ASSERT_TRUE(playback.WaitForKeyLines(3));
+  const std::wstring media = temp.File(L"deaf.flv");
+  WriteScript(media, {"play stoppumping 0"});
+  Playback playback(temp, media, canvas.Handle());
+  ASSERT_TRUE(playback.Started());
+  ASSERT_TRUE(playback.WaitForLogLine("stopped pumping"));
+  while (PlayerSlaveChannel.Unanswered() < PlayerChannel::kMaxUnanswered) {
+    ASSERT_TRUE(PlayerSlaveChannel.Ask(PlayerQuestion::kPosition));
   }
-  Playback second(temp, media, canvas.Handle(), L"second.log");
-  ASSERT_TRUE(second.WaitForWindow());
-  EXPECT_EQ(PlayerWindow, nullptr);
-  SendKeyToPlayer(37);
-  EXPECT_NE(PlayerWindow, first);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(PlayerWindow, &owner);
-  EXPECT_EQ(owner, PlayerProcessInfo.dwProcessId);
-  ASSERT_TRUE(second.WaitForKeyLines(3));
-  EXPECT_EQ(KeyLines(second.Log()).size(), 3u);
+  for (size_t i = 0; i < 2 * kMaxWaitingKeys; ++i) SendKeyToPlayer(i % 2 ? kPause : kRight);
+  EXPECT_EQ(WaitingKeyCount(), kMaxWaitingKeys);
+  EXPECT_FALSE(DeliverWaitingKeys());
+  EndPlayer();
+  EXPECT_EQ(WaitingKeyCount(), 0u) << "an ended playback takes its keys along";
+  EXPECT_FALSE(PlayerAwaited());
+}
+
+// The commands do not need the player's window: gone or replaced, keys still arrive.
+TEST(KeyForward, KeysArriveWhateverBecomesOfThePlayersWindow) {
+  const struct {
+    const char* plan;
+    const char* logged;
+  } cases[] = {{"play destroywindow 1000", "window destroyed"}, {"play replacewindow 1000", "window replaced"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.plan);
+    TempDir temp;
+    Canvas canvas;
+    const std::wstring media = temp.File(L"window.flv");
+    WriteScript(media, {c.plan});
+    Playback playback(temp, media, canvas.Handle());
+    ASSERT_TRUE(playback.Started());
+    SendKeyToPlayer(kPause);
+    ASSERT_TRUE(playback.WaitForLogLine(c.logged));
+    SendKeyToPlayer(kRight);
+    EXPECT_EQ(playback.KeysUntilAnswer(), LinesFor({kPause, kRight}));
+  }
 }
 
 TEST(KeyForward, OnlyWindowsOfTheSoughtProcessAreChosen) {
@@ -201,100 +246,6 @@ TEST(KeyForward, OnlyWindowsOfTheSoughtProcessAreChosen) {
   EXPECT_EQ(FindProcessChildWindow(canvas.Handle(), GetCurrentProcessId()), child);
   EXPECT_EQ(FindProcessChildWindow(canvas.Handle(), 0xFFFFFFF0u), nullptr);
   EXPECT_EQ(FindProcessChildWindow(nullptr, GetCurrentProcessId()), nullptr);
-}
-
-TEST(KeyForward, APlayerWithoutAWindowHoldsABoundedNumberOfKeys) {
-  TempDir temp;
-  Canvas canvas;
-  const std::wstring media = temp.File(L"nowindow.flv");
-  WriteScript(media, {"play nowindow"});
-  Playback playback(temp, media, canvas.Handle());
-  ASSERT_TRUE(playback.Started());
-  // It has read its script and runs on without a window.
-  ASSERT_TRUE(playback.WaitForLogLine("nowindow"));
-  for (int i = 0; i < 3; ++i) SendKeyToPlayer(112);
-  EXPECT_EQ(PlayerWindow, nullptr);
-  EXPECT_EQ(WaitingKeyCount(), 3u);
-  for (size_t i = 0; i < 2 * kMaxWaitingKeys; ++i) SendKeyToPlayer(39);
-  EXPECT_EQ(WaitingKeyCount(), kMaxWaitingKeys);
-  EXPECT_FALSE(DeliverWaitingKeys());
-  EXPECT_TRUE(KeyLines(playback.Log()).empty());
-}
-
-TEST(KeyForward, AKeyForADestroyedPlayerWindowWaitsQuietly) {
-  TempDir temp;
-  Canvas canvas;
-  const std::wstring media = temp.File(L"vanish.flv");
-  // Long enough for the first key to reach the window on a busy machine.
-  WriteScript(media, {"play destroywindow 3000"});
-  Playback playback(temp, media, canvas.Handle());
-  ASSERT_TRUE(playback.WaitForWindow());
-  SendKeyToPlayer(112);
-  HWND found = PlayerWindow;
-  ASSERT_NE(found, nullptr);
-  ASSERT_TRUE(playback.WaitForKeyLines(3));
-  ASSERT_TRUE(PumpUntil([&] { return !IsWindow(found); }, 30000));
-  SendKeyToPlayer(39);  // must neither hang nor reach anything
-  EXPECT_EQ(PlayerWindow, nullptr) << "a gone window is not kept";
-  EXPECT_EQ(WaitingKeyCount(), 1u);
-  EXPECT_EQ(KeyLines(playback.Log()).size(), 3u);
-}
-
-TEST(KeyForward, AReplacedPlayerWindowIsFoundAgain) {
-  TempDir temp;
-  Canvas canvas;
-  const std::wstring media = temp.File(L"replace.flv");
-  WriteScript(media, {"play replacewindow 3000"});
-  Playback playback(temp, media, canvas.Handle());
-  ASSERT_TRUE(playback.WaitForWindow());
-  SendKeyToPlayer(112);
-  HWND first = PlayerWindow;
-  ASSERT_NE(first, nullptr);
-  ASSERT_TRUE(playback.WaitForKeyLines(3));
-  ASSERT_TRUE(PumpUntil([&] { return !IsWindow(first); }, 30000));
-  ASSERT_TRUE(playback.WaitForWindow());
-  SendKeyToPlayer(39);
-  EXPECT_NE(PlayerWindow, first);
-  EXPECT_EQ(GetParent(PlayerWindow), canvas.Handle());
-  ASSERT_TRUE(playback.WaitForKeyLines(6));
-  const std::vector<std::string> keys = KeyLines(playback.Log());
-  ASSERT_EQ(keys.size(), 6u) << "the keys after the swap reach the new window";
-  EXPECT_EQ(keys[3], KeyLine("WM_KEYDOWN", 39, 0xFF280001));
-}
-
-// Where the player takes keys, by how it made its window: with -wid a child
-// inside ours, its only top-level window the system's IME one (which must
-// never be chosen); on its own, a top-level window.
-TEST(KeyForward, TheWindowThatTakesKeysIsChosen) {
-  struct Case {
-    const char* name;
-    const char* plan;
-    bool inside;
-  };
-  const Case cases[] = {{"child inside ours", nullptr, true}, {"top-level of its own", "play ownwindow", false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempDir temp;
-    Canvas canvas;
-    const std::wstring media = temp.File(L"shape.flv");
-    WriteScript(media, c.plan ? std::vector<std::string>{c.plan} : std::vector<std::string>{});
-    Playback playback(temp, media, canvas.Handle());
-    ASSERT_TRUE(playback.WaitForWindow());
-    const DWORD pid = PlayerProcessInfo.dwProcessId;
-    if (c.inside) {
-      EXPECT_EQ(FindProcessWindow(pid), nullptr) << "only the IME window is top-level, and it is skipped";
-    }
-    SendKeyToPlayer(112);
-    ASSERT_NE(PlayerWindow, nullptr);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(PlayerWindow, &owner);
-    EXPECT_EQ(owner, pid);
-    EXPECT_EQ(GetParent(PlayerWindow) == canvas.Handle(), c.inside);
-    wchar_t name[64] = {};
-    GetClassNameW(PlayerWindow, name, 64);
-    EXPECT_STRNE(name, L"IME");
-    EXPECT_TRUE(playback.WaitForKeyLines(3)) << "the key reached the player";
-  }
 }
 
 }  // namespace

@@ -29,7 +29,9 @@ std::vector<std::string> ReadLines(const std::wstring& path) {
 std::vector<std::string> KeyLines(const std::wstring& path) {
   std::vector<std::string> keys;
   for (const std::string& line : ReadLines(path)) {
-    if (line.rfind("key ", 0) == 0) keys.push_back(line);
+    if (line.rfind("key ", 0) == 0 || line == "slave pause" || line == "slave seek 10 0" || line == "slave seek -10 0") {
+      keys.push_back(line);
+    }
   }
   return keys;
 }

@@ -22,7 +22,9 @@ inline std::wstring DirOf(const TempDir& temp) { return temp.Path() + L"\\"; }
 
 // The log lines of the stand-in, read afresh each call.
 std::vector<std::string> ReadLines(const std::wstring& path);
-// Only the "key ..." lines.
+// What the player was given for our keys: the commands P, Right and Left
+// stand for ("slave pause", "slave seek 10 0", "slave seek -10 0"), and any
+// key message to its window ("key ...").
 std::vector<std::string> KeyLines(const std::wstring& path);
 
 // Sets an environment variable for this process and its children, and puts

@@ -191,8 +191,6 @@ TEST_F(RealPlayerTest, PPausesAndResumesRightAndLeftSeek) {
     EXPECT_GE(shift, step.minShift) << "from " << before << " s to " << after << " s in " << passed << " s";
     EXPECT_LE(shift, step.maxShift) << "from " << before << " s to " << after << " s in " << passed << " s";
   }
-  // Every key went to the player's window inside ours.
-  EXPECT_EQ(PlayerWindow, video);
 }
 
 // --- endings: however playback ends, its player goes with it ---
@@ -262,7 +260,7 @@ TEST_F(RealPlayerTest, NothingHangsOnFilesItCannotPlayOrKeysAfterTheEnd) {
     SendKeyToPlayer(key);
     EXPECT_LT(GetTickCount64() - start, 1000u) << "key " << key;
   }
-  EXPECT_EQ(PlayerWindow, nullptr);
+  EXPECT_EQ(WaitingKeyCount(), 0u);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ class MediaKeysTest : public ShellTest, public ::testing::WithParamInterface<Way
   void StopKey() { Press(APPCOMMAND_MEDIA_STOP, VK_MEDIA_STOP); }
   size_t PauseKeysSent() {
     size_t count = 0;
-    for (const std::string& line : KeyLines(log_)) count += line.rfind("key WM_KEYDOWN wParam=112 ", 0) == 0;
+    for (const std::string& line : KeyLines(log_)) count += line == "slave pause";
     return count;
   }
 };
