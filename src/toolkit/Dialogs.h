@@ -16,6 +16,8 @@ class OpenDialog {
   // The dialog itself refuses a name that is not an existing file in an
   // existing folder: Wine's dialog also overflows on a long name otherwise.
   bool FileMustExist = false;
+  // The folder the dialog starts in; the system's choice when empty.
+  std::wstring InitialDir;
   // Modal; true when the user chose a file (FileName holds its full name).
   bool Execute(NativeWindow owner);
 };

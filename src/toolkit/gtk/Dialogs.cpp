@@ -95,7 +95,11 @@ bool OpenDialog::Execute(NativeWindow owner) {
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_file_chooser_set_local_only(chooser, TRUE);
   AddFilters(chooser, Filter);
-  if (!FileName.empty()) gtk_file_chooser_set_filename(chooser, lumivo::FileNameToBytes(FileName).c_str());
+  if (!FileName.empty()) {
+    gtk_file_chooser_set_filename(chooser, lumivo::FileNameToBytes(FileName).c_str());
+  } else if (!InitialDir.empty()) {
+    gtk_file_chooser_set_current_folder(chooser, lumivo::FileNameToBytes(InitialDir).c_str());
+  }
   bool chosen = false;
   if (RunDialog(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
     // The name's own bytes: any name the system allows opens.

@@ -1,6 +1,7 @@
 #include "Files.h"
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include <iterator>
 
@@ -22,6 +23,17 @@ std::wstring FullFileName(const std::wstring& name) {
   if (length == 0 || length >= size) return name;
   full.resize(length);
   return full;
+}
+
+void AddToRecentDocuments(const std::wstring& file) {
+  // Recent items and the taskbar's jump list. The shell is loaded on the
+  // first open, not at start: it is a large library.
+  using AddFn = void(WINAPI*)(UINT, LPCVOID);
+  HMODULE shell = GetModuleHandleW(L"shell32.dll");
+  if (!shell) shell = LoadLibraryW(L"shell32.dll");
+  if (!shell) return;
+  const auto add = reinterpret_cast<AddFn>(reinterpret_cast<void*>(GetProcAddress(shell, "SHAddToRecentDocs")));
+  if (add) add(SHARD_PATHW, file.c_str());
 }
 
 }  // namespace tk
