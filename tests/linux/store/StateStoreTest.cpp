@@ -13,6 +13,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -177,42 +178,49 @@ TEST_F(StateStoreTest, ADamagedFileIsSetAsideAndTheHistoryStartsEmpty) {
   EXPECT_EQ(Slurp(folder_ + "history"), good);
 }
 
-// Two windows, each a process saving its own entries as it goes.
+// Two windows, each a process saving its own entries as it goes; three
+// rounds, as the moments two saves meet differ from run to run.
 TEST_F(StateStoreTest, TwoWritersAtOnceKeepBothOnesEntries) {
   constexpr int kEach = 60;
-  int gate[2];
-  ASSERT_EQ(pipe(gate), 0);
-  pid_t writers[2];
-  for (int w = 0; w < 2; ++w) {
-    writers[w] = fork();
-    ASSERT_GE(writers[w], 0);
-    if (writers[w] == 0) {
-      close(gate[1]);
-      char byte;
-      if (read(gate[0], &byte, 1) != 0) _exit(5);  // both start when the gate closes
-      History mine = tk::LoadHistory();
-      for (int i = 0; i < kEach; ++i) {
-        mine.Opened("/writer" + std::to_string(w) + "/clip" + std::to_string(i) + ".flv", 1, tk::StateClockMs());
-        if (!tk::SaveHistory(mine)) _exit(6);
+  auto keyOf = [](int round, int w, int i) {
+    return "/round" + std::to_string(round) + "/writer" + std::to_string(w) + "/clip" + std::to_string(i) + ".flv";
+  };
+  for (int round = 0; round < 3 && !HasFailure(); ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+      writers[w] = fork();
+      ASSERT_GE(writers[w], 0);
+      if (writers[w] == 0) {
+        close(gate[1]);
+        char byte;
+        if (read(gate[0], &byte, 1) != 0) _exit(5);  // both start when the gate closes
+        History mine = tk::LoadHistory();
+        for (int i = 0; i < kEach; ++i) {
+          mine.Opened(keyOf(round, w, i), 1, tk::StateClockMs());
+          if (!tk::SaveHistory(mine)) _exit(6);
+        }
+        _exit(0);
       }
-      _exit(0);
     }
-  }
-  close(gate[0]);
-  close(gate[1]);
-  for (pid_t writer : writers) {
-    int status = 0;
-    ASSERT_EQ(waitpid(writer, &status, 0), writer);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  }
-  const History both = tk::LoadHistory();
-  EXPECT_EQ(both.Entries().size(), 2u * kEach);
-  for (int w = 0; w < 2; ++w) {
-    for (int i = 0; i < kEach; ++i) {
-      const std::string key = "/writer" + std::to_string(w) + "/clip" + std::to_string(i) + ".flv";
-      EXPECT_TRUE(std::any_of(both.Entries().begin(), both.Entries().end(),
-                              [&](const HistoryEntry& e) { return e.key == key; }))
-          << key;
+    close(gate[0]);
+    close(gate[1]);
+    for (pid_t writer : writers) {
+      int status = 0;
+      ASSERT_EQ(waitpid(writer, &status, 0), writer);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    const History both = tk::LoadHistory();
+    EXPECT_EQ(both.Entries().size(), 2u * kEach * (round + 1));
+    for (int w = 0; w < 2; ++w) {
+      for (int i = 0; i < kEach; ++i) {
+        const std::string key = keyOf(round, w, i);
+        EXPECT_TRUE(std::any_of(both.Entries().begin(), both.Entries().end(),
+                                [&](const HistoryEntry& e) { return e.key == key; }))
+            << key;
+      }
     }
   }
 }
