@@ -1,6 +1,7 @@
 // Names of files as the system gives them.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace tk {
 
@@ -9,5 +10,9 @@ std::wstring ProgramDirectory();
 
 // The name made absolute against the current folder; as given when the system cannot tell.
 std::wstring FullFileName(const std::wstring& name);
+
+// The names of the files in folder (a full name, with or without its
+// trailing separator), folders left out; false when it cannot be read.
+bool FileNamesInFolder(const std::wstring& folder, std::vector<std::wstring>& names);
 
 }  // namespace tk
