@@ -3,7 +3,7 @@
 // table. Exits 1 when a figure failed or missed its bound.
 // Run by hand: bash scripts/bench.sh
 // Usage: lumivo_bench.exe [--win32 <32-bit lumivo.exe>] [--only <group,...>]
-//   groups: process, open, cpu, key, drain, real, hear
+//   groups: process, open, cpu, key, drain, real, hear, history
 #include <windows.h>
 
 #include <cstdio>
@@ -29,6 +29,9 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<bench::Figure> figures;
   if (bench::Wanted("process")) figures = bench::ProcessFigures(lumivo32);
   for (const bench::Figure& f : bench::PlayerFigures()) figures.push_back(f);
+  if (bench::Wanted("history")) {
+    for (const bench::Figure& f : bench::HistoryFigures()) figures.push_back(f);
+  }
 
   return bench::PrintTable(figures);
 }

@@ -16,7 +16,7 @@ using winetest::BinDir;
 using winetest::PumpUntil;
 using winetest::WriteScript;
 
-// --only groups here: process, open, cpu, key, drain, real.
+// --only groups here: process, open, cpu, key, drain, real, history.
 
 // How often a benchmark looks for what it waits for, while pumping messages.
 inline constexpr uint32_t kPollMs = 1;

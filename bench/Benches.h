@@ -29,6 +29,10 @@ Figure RealPlayerFigure(lumivo::TPlayForm& form);
 // time to the player's answer in the menu.
 std::vector<Figure> HearingFigures(lumivo::TPlayForm& form);
 
+// Reading a history of 1000 entries as the window does after its first
+// picture, against reading the same file's bytes alone.
+std::vector<Figure> HistoryFigures();
+
 // Shared by the player benchmarks.
 // Back to the idle window's 640x360 video area, the strip under it, painted.
 void MakeIdleWindow(lumivo::TPlayForm& form);

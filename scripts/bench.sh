@@ -8,10 +8,10 @@
 # Usage: bash scripts/bench.sh [build dir, default build/bench] [--linux] [--only <group,...>]
 #   The 32-bit build goes to "<build dir>-win32". With the real player built
 #   (scripts/build-player.sh), its figure is measured too. --only measures
-#   some groups alone (process, open, cpu, key, drain, real, hear).
+#   some groups alone (process, open, cpu, key, drain, real, hear, history).
 #   --linux measures the native program instead (GTK 3, the system's mplayer)
-#   in Xvfb, built into "<build dir>-linux"; its groups are process, real
-#   and hear.
+#   in Xvfb, built into "<build dir>-linux"; its groups are process, real,
+#   hear and history.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -8,7 +8,7 @@ build="${2:-/tmp/lumivo-fuzz}"
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Another CMake project that adds the rules and the fuzz folder may stand in.
 cmake_source="${LUMIVO_CMAKE_SOURCE:-$source_dir}"
-fuzzers=(probe_number_fuzzer line_rules_fuzzer probe_output_fuzzer shell_input_fuzzer player_answers_fuzzer)
+fuzzers=(probe_number_fuzzer line_rules_fuzzer probe_output_fuzzer shell_input_fuzzer player_answers_fuzzer history_fuzzer)
 
 CC=clang CXX=clang++ cmake -S "$cmake_source" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLUMIVO_NATIVE_PROGRAM=OFF >/dev/null

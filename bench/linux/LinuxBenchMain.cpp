@@ -4,7 +4,7 @@
 // other windows would be in the pictures it reads.
 // Run by hand: bash scripts/bench.sh --linux
 // Usage: lumivo_linux_bench <lumivo> <media folder> [--only <group,...>]
-//   groups: process, real, hear
+//   groups: process, real, hear, history
 #include <unistd.h>
 
 #include <climits>
@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
   if (bench::Wanted("process")) add(bench::StartFigures(screen, programs));
   if (bench::Wanted("real")) add(bench::OpenFigures(screen, programs));
   if (bench::Wanted("hear")) add(bench::PlayingFigures(screen, programs));
+  if (bench::Wanted("history")) add(bench::HistoryFigures());
 
   return bench::PrintTable(figures);
 }

@@ -30,6 +30,10 @@ std::vector<Figure> OpenFigures(ScreenWatch& screen, const Programs& programs);
 // Lumivo's own CPU while the player plays.
 std::vector<Figure> PlayingFigures(ScreenWatch& screen, const Programs& programs);
 
+// Reading a history of 1000 entries as the window does after its first
+// picture, against reading the same file's bytes alone.
+std::vector<Figure> HistoryFigures();
+
 // Shared by the benchmarks.
 // A program started and its top-level window's first picture.
 struct Shown {

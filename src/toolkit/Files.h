@@ -1,6 +1,7 @@
 // Names of files as the system gives them.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace tk {
 
@@ -12,5 +13,9 @@ std::wstring FullFileName(const std::wstring& name);
 
 // The file, opened by the user, added to the system's list of recent documents.
 void AddToRecentDocuments(const std::wstring& file);
+
+// The names of the files in folder (a full name, with or without its
+// trailing separator), folders left out; false when it cannot be read.
+bool FileNamesInFolder(const std::wstring& folder, std::vector<std::wstring>& names);
 
 }  // namespace tk

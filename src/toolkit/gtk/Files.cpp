@@ -1,6 +1,8 @@
 #include "Files.h"
 
 #include <gtk/gtk.h>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -42,6 +44,30 @@ void AddToRecentDocuments(const std::wstring& file) {
   // The manager writes recently-used.xbel itself, soon after.
   gtk_recent_manager_add_full(gtk_recent_manager_get_default(), uri, &data);
   g_free(uri);
+}
+
+bool FileNamesInFolder(const std::wstring& folder, std::vector<std::wstring>& names) {
+  names.clear();
+  std::string path = lumivo::FileNameToBytes(folder);
+  if (path.empty()) return false;
+  if (path.back() != '/') path += '/';
+  DIR* dir = opendir(path.c_str());
+  if (!dir) return false;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    // A link to a file counts as the file; some file systems give no type.
+    if (entry->d_type != DT_REG) {
+      struct stat info;
+      if ((entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) || stat((path + name).c_str(), &info) != 0 ||
+          !S_ISREG(info.st_mode)) {
+        continue;
+      }
+    }
+    names.push_back(lumivo::FileNameFromBytes(name));
+  }
+  closedir(dir);
+  return true;
 }
 
 }  // namespace tk

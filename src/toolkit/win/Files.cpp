@@ -34,6 +34,22 @@ void AddToRecentDocuments(const std::wstring& file) {
   if (!shell) return;
   const auto add = reinterpret_cast<AddFn>(reinterpret_cast<void*>(GetProcAddress(shell, "SHAddToRecentDocs")));
   if (add) add(SHARD_PATHW, file.c_str());
+
+bool FileNamesInFolder(const std::wstring& folder, std::vector<std::wstring>& names) {
+  names.clear();
+  if (folder.empty()) return false;
+  std::wstring pattern = folder;
+  if (pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
+  pattern += L'*';
+  WIN32_FIND_DATAW found;
+  HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
+                                 FIND_FIRST_EX_LARGE_FETCH);
+  if (find == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+  } while (FindNextFileW(find, &found));
+  FindClose(find);
+  return true;
 }
 
 }  // namespace tk
