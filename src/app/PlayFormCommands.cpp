@@ -47,6 +47,33 @@ void TPlayForm::ForwardMenuItemClick(tk::Object* sender) {
 
 void TPlayForm::StopMenuItemClick(tk::Object*) { StopPlayback(); }
 
+void TPlayForm::FromStartMenuItemClick(tk::Object*) {
+  if (!PlayerProcess) return;
+  FNoticeTicks = 0;
+  // An absolute seek, which the player ends a pause for, as for the bar.
+  PlayerSlaveChannel.Seek(0);
+  FTicksToAsk = kTicksAfterKey;
+}
+
+void TPlayForm::SendSpeed() {
+  if (PlayerProcess) PlayerSlaveChannel.SendLines(FSpeed.Command());
+  ShowStripState();
+}
+
+void TPlayForm::SpeedMenuItemClick(tk::Object* sender) {
+  const bool changed = sender == &FasterMenuItem   ? FSpeed.Faster()
+                       : sender == &SlowerMenuItem ? FSpeed.Slower()
+                                                   : FSpeed.Reset();
+  if (changed) SendSpeed();
+}
+
+void TPlayForm::FrameStepMenuItemClick(tk::Object*) {
+  if (!PlayerProcess) return;
+  // The player shows the next frame and pauses again; playing, it pauses.
+  PlayerSlaveChannel.Send("frame_step");
+  FTicksToAsk = kTicksAfterKey;
+}
+
 namespace {
 
 // The player has said whether it has sound and, if so, how loud and muted.

@@ -1,4 +1,6 @@
 // Opening a file: installation check, probe, sizing and launch; and stopping.
+#include <algorithm>
+
 #include "Application.h"
 #include "AwakeWhilePlaying.h"
 #include "Dialogs.h"
@@ -9,11 +11,15 @@
 #include "PlayerState.h"
 #include "ProbeRun.h"
 #include "ProductInfo.h"
+#include "RecentMenu.h"
 #include "Screen.h"
 
 namespace lumivo {
 
 namespace {
+
+// "Resumed at ..." stays this many player ticks (3 s).
+constexpr int kNoticeTicks = 3000 / static_cast<int>(kPlayerTickMs);
 
 // Sets a flag for as long as it lives and puts back what it was.
 class ScopedFlag {
@@ -49,6 +55,9 @@ void TPlayForm::OpenMenuItemClick(tk::Object*) {
   dialog.DefaultExt = L".f4v";
   dialog.Filter = L"Flash Video File (*.f4v,*.flv)|*.f4v;*.flv;";
   dialog.FileMustExist = true;
+  // Where the user was last.
+  LoadHistoryOnce();
+  if (!FLastFile.empty()) dialog.InitialDir = FolderPart(FLastFile);
   bool chosen = false;
   {
     // The dialog's own loop runs our posted work and timers too.
@@ -63,7 +72,10 @@ void TPlayForm::OpenMediaFile(const std::wstring& fileName) {
   const ScopedFlag opening(FOpening);
   // Looked at before anything stops: a name that leads nowhere leaves the
   // playback as it is.
-  const MediaFileKind kind = KindOfMediaFile(fileName);
+  uint64_t size = 0;
+  const MediaFileKind kind = KindOfMediaFile(fileName, &size);
+  // A file that fails is passed over by the next walk through its folder.
+  FFailedInFolder.push_back(FileNamePart(fileName));
   if (kind == MediaFileKind::kMissing) {
     tk::ShowMessageBox(Handle(), L"Cannot find " + fileName + L".", L"Error", tk::MessageIcon::Error);
     return;
@@ -91,6 +103,13 @@ void TPlayForm::OpenMediaFile(const std::wstring& fileName) {
   SetCaption(tk::TheApplication().Title() + L" - " + fileName);
   SetColor(tk::clBlack);
 
+  // Opened: the walk's failures were of the folder before, or are past.
+  if (FolderPart(fileName) != FolderPart(FLastFile)) FFailedInFolder.clear();
+  FFailedInFolder.erase(std::remove(FFailedInFolder.begin(), FFailedInFolder.end(), FileNamePart(fileName)),
+                        FFailedInFolder.end());
+  const double start = RememberOpened(fileName, size);
+  FCurrentSize = size;
+
   // Current before the window moves: its resize runs the aspect fit.
   FCurrentFile = fileName;
   SizeWindowForVideo();
@@ -102,6 +121,7 @@ void TPlayForm::OpenMediaFile(const std::wstring& fileName) {
   request.colorKey = tk::ColorToRGB(GetColor());
   request.fileName = fileName;
   request.volume = FSound.StartVolume();
+  request.startTenths = static_cast<uint32_t>(start * 10);
   if (!StartPlayer(request)) {
     const std::wstring text = std::wstring(L"Cannot run ") + PlayerProgramName() + L".";
     tk::ShowMessageBox(Handle(), text, L"Error", tk::MessageIcon::Error);
@@ -110,6 +130,10 @@ void TPlayForm::OpenMediaFile(const std::wstring& fileName) {
   // A muted start: its first commands, before the first round of questions.
   const std::string commands = FSound.StartCommands();
   if (!commands.empty()) PlayerSlaveChannel.SendLines(commands);
+  // The speed chosen holds for every file while Lumivo runs.
+  if (!FSpeed.Normal()) PlayerSlaveChannel.SendLines(FSpeed.Command());
+  FNotice = start > 0 ? ResumedText(start) : std::wstring();
+  FNoticeTicks = start > 0 ? kNoticeTicks : 0;
   FTicksToAsk = 0;
   FAskSound = true;
   PlayerTimer.Start(kPlayerTickMs);
@@ -169,6 +193,9 @@ bool TPlayForm::ProbeMediaFile(const std::wstring& fileName) {
 void TPlayForm::StopPlayback() {
   // Stop during an open ends it quietly.
   if (FProbe) FProbe->Cancel();
+  RememberLeft();
+  FPlayedToEnd = false;
+  FNoticeTicks = 0;
   ReleaseAwake();
   PlayerTimer.Stop();
   EndPlayer();

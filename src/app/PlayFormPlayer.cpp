@@ -27,6 +27,7 @@ void TPlayForm::PlayerTimerTimer(tk::Object*) {
     --FTicksToRedraw;
     if (FTicksToRedraw == 0 || FTicksToRedraw == kTicksToRedraw - kTicksToFirstRedraw) RedrawPlayerPicture();
   }
+  if (FNoticeTicks > 0 && --FNoticeTicks == 0) ShowStripState();
   ShowPlayerState();
   DeliverSoundKeys();
   if (--FTicksToAsk <= 0) {
@@ -71,6 +72,8 @@ void TPlayForm::PlayerEnded(const PlayerExit& exit) {
   // Its last words may still wait in the pipe.
   PlayerSlaveChannel.Drain();
   const std::wstring file = FCurrentFile;
+  // A clean end is the clip played out: next time it starts afresh.
+  FPlayedToEnd = !exit.signal && exit.code == 0;
   StopPlayback();
   if (!exit.signal && exit.code == 0) {
     // The end of the clip, or the player's own quit: nothing went wrong.

@@ -8,7 +8,7 @@ namespace lumivo {
 namespace {
 
 // The widest time the label is sized for.
-constexpr wchar_t kWidestTime[] = L"00:00:00 / 00:00:00";
+constexpr wchar_t kWidestTime[] = L"00:00:00 / 00:00:00  1.75x";
 // A change is read back once the player has had a frame or two for it.
 constexpr int kTicksAfterChange = 1;
 
@@ -105,6 +105,9 @@ void TPlayForm::ShowStripState() {
   } else {
     SeekBar.SetPosition(0);
   }
+  // "Resumed at 12:34" for its while, in place of the time.
+  if (playing && FNoticeTicks > 0) time = FNotice;
+  if (playing && !FSpeed.Normal()) time += L"  " + FSpeed.StripText();
   TimeLabel.SetText(time);
 
   const bool audio = playing && report.audio == AudioState::kPresent;

@@ -43,29 +43,53 @@ TPlayForm::TPlayForm() {
 void TPlayForm::BuildMenu() {
   SetUpItem(FileMenuItem, L"File");
   SetUpItem(OpenMenuItem, L"Open...", 0x404F);  // Ctrl+O
+  SetUpItem(RecentMenuItem, L"Recent Files");
+  SetUpItem(ClearHistoryMenuItem, L"Clear History");
+  SetUpItem(N2, L"-");
   SetUpItem(N1, L"-");
   SetUpItem(ExitMenuItem, L"Exit", tk::QuitShortCut());
   SetUpItem(PlayMenuItem, L"Play");
   SetUpItem(PauseMenuItem, L"Play", 0x50);        // P
   SetUpItem(StopMenuItem, L"Stop", 0x53);         // S
+  SetUpItem(FromStartMenuItem, L"Play From Start", 0x24);  // Home
   SetUpItem(N3, L"-");
   SetUpItem(FullscreenMenuItem, L"Full Screen", 0x46);  // F
   SetUpItem(N4, L"-");
   SetUpItem(ForwardMenuItem, L"Forward", 0x27);   // Right arrow
   SetUpItem(BackwardMenuItem, L"Backward", 0x25); // Left arrow
+  SetUpItem(N5, L"-");
+  SetUpItem(NextFileMenuItem, L"Next File", 0x22);      // PgDn
+  SetUpItem(PreviousFileMenuItem, L"Previous File", 0x21);  // PgUp
+  SetUpItem(N6, L"-");
+  SetUpItem(FasterMenuItem, L"Faster", 0xDD);           // ]
+  SetUpItem(SlowerMenuItem, L"Slower", 0xDB);           // [
+  SetUpItem(NormalSpeedMenuItem, L"Normal Speed", 0x08);  // Backspace
+  SetUpItem(FrameStepMenuItem, L"Next Frame", 0xBE);    // .
   SetUpItem(HelpMenuItem, L"Help");
   SetUpItem(AboutMenuItem, L"About");
 
   FileMenuItem.Add(&OpenMenuItem);
+  FileMenuItem.Add(&RecentMenuItem);
+  FileMenuItem.Add(&N2);
+  FileMenuItem.Add(&ClearHistoryMenuItem);
   FileMenuItem.Add(&N1);
   FileMenuItem.Add(&ExitMenuItem);
   PlayMenuItem.Add(&PauseMenuItem);
   PlayMenuItem.Add(&StopMenuItem);
+  PlayMenuItem.Add(&FromStartMenuItem);
   PlayMenuItem.Add(&N3);
   PlayMenuItem.Add(&FullscreenMenuItem);
   PlayMenuItem.Add(&N4);
   PlayMenuItem.Add(&ForwardMenuItem);
   PlayMenuItem.Add(&BackwardMenuItem);
+  PlayMenuItem.Add(&N5);
+  PlayMenuItem.Add(&NextFileMenuItem);
+  PlayMenuItem.Add(&PreviousFileMenuItem);
+  PlayMenuItem.Add(&N6);
+  PlayMenuItem.Add(&FasterMenuItem);
+  PlayMenuItem.Add(&SlowerMenuItem);
+  PlayMenuItem.Add(&NormalSpeedMenuItem);
+  PlayMenuItem.Add(&FrameStepMenuItem);
   HelpMenuItem.Add(&AboutMenuItem);
   MainMenu.Add(&FileMenuItem);
   MainMenu.Add(&PlayMenuItem);
@@ -79,6 +103,15 @@ void TPlayForm::BuildMenu() {
   ForwardMenuItem.OnClick = [this](tk::Object* s) { ForwardMenuItemClick(s); };
   BackwardMenuItem.OnClick = [this](tk::Object* s) { ForwardMenuItemClick(s); };
   AboutMenuItem.OnClick = [this](tk::Object* s) { AboutMenuItemClick(s); };
+  for (tk::MenuItem& item : RecentItems) item.OnClick = [this](tk::Object* s) { RecentItemClick(s); };
+  ClearHistoryMenuItem.OnClick = [this](tk::Object* s) { ClearHistoryMenuItemClick(s); };
+  FromStartMenuItem.OnClick = [this](tk::Object* s) { FromStartMenuItemClick(s); };
+  NextFileMenuItem.OnClick = [this](tk::Object* s) { NextFileMenuItemClick(s); };
+  PreviousFileMenuItem.OnClick = [this](tk::Object* s) { NextFileMenuItemClick(s); };
+  FasterMenuItem.OnClick = [this](tk::Object* s) { SpeedMenuItemClick(s); };
+  SlowerMenuItem.OnClick = [this](tk::Object* s) { SpeedMenuItemClick(s); };
+  NormalSpeedMenuItem.OnClick = [this](tk::Object* s) { SpeedMenuItemClick(s); };
+  FrameStepMenuItem.OnClick = [this](tk::Object* s) { FrameStepMenuItemClick(s); };
 }
 
 std::wstring TPlayForm::IdleCaption() const {
@@ -93,6 +126,8 @@ void TPlayForm::FormCreate(tk::Object*) {
   SetClientHeight(360 + StripSpace());
   FProbeLines.clear();
   FIdleColor = GetColor();
+  // Read once the window shows: the first picture does not wait on the disk.
+  PostAfterPaint([this] { LoadHistoryOnce(); });
 }
 
 void TPlayForm::FormDestroy(tk::Object*) {

@@ -6,7 +6,9 @@
 
 #include "Controls.h"
 #include "Form.h"
+#include "History.h"
 #include "Menu.h"
+#include "PlaybackSpeed.h"
 #include "PlaybackStrip.h"
 #include "PlayerExit.h"
 #include "ProbeRun.h"
@@ -54,6 +56,20 @@ class TPlayForm : public tk::Form {
   tk::MenuItem ForwardMenuItem;
   tk::MenuItem BackwardMenuItem;
   tk::MenuItem StopMenuItem;
+  tk::MenuItem RecentMenuItem;
+  // The recent files shown, in order; as many as the history holds.
+  tk::MenuItem RecentItems[History::kMaxRecent];
+  tk::MenuItem ClearHistoryMenuItem;
+  tk::MenuItem N2;
+  tk::MenuItem FromStartMenuItem;
+  tk::MenuItem N5;
+  tk::MenuItem NextFileMenuItem;
+  tk::MenuItem PreviousFileMenuItem;
+  tk::MenuItem N6;
+  tk::MenuItem FasterMenuItem;
+  tk::MenuItem SlowerMenuItem;
+  tk::MenuItem NormalSpeedMenuItem;
+  tk::MenuItem FrameStepMenuItem;
   // Hears the running player: its answers, its end, and keys waiting for it.
   tk::Timer PlayerTimer;
   // The player draws into this area; the strip lies under it.
@@ -93,6 +109,12 @@ class TPlayForm : public tk::Form {
   void FormDpiChanged(tk::Object* sender, int dpi);
   void StripTimerTimer(tk::Object* sender);
   void FitTimerTimer(tk::Object* sender);
+  void RecentItemClick(tk::Object* sender);
+  void ClearHistoryMenuItemClick(tk::Object* sender);
+  void FromStartMenuItemClick(tk::Object* sender);
+  void NextFileMenuItemClick(tk::Object* sender);
+  void SpeedMenuItemClick(tk::Object* sender);
+  void FrameStepMenuItemClick(tk::Object* sender);
 
   // The file named on our command line, opened from the event loop once the
   // window shows, as if chosen in the open dialog; nothing when empty.
@@ -138,6 +160,18 @@ class TPlayForm : public tk::Form {
   void FitToVideo();
   std::wstring IdleCaption() const;
 
+  // The history read once, after the window's first picture or at the first open.
+  void LoadHistoryOnce();
+  // The file just opened heads the recent list; where it starts (0: from the beginning).
+  double RememberOpened(const std::wstring& fileName, uint64_t size);
+  // The playback ending now leaves its file where it is, for the next open.
+  void RememberLeft();
+  void SaveHistoryNow();
+  void ShowRecentFiles();
+  // The next or previous video of the current (or last) file's folder.
+  void OpenInFolder(bool forward);
+  void SendSpeed();
+
   int32_t FSavedTop = 0;
   int32_t FSavedLeft = 0;
   int32_t FSavedHeight = 0;
@@ -175,6 +209,20 @@ class TPlayForm : public tk::Form {
   bool FAskSound = false;
   // The user's volume and mute, given to every player started.
   SoundMemory FSound;
+  History FHistory;
+  bool FHistoryLoaded = false;
+  // The playing file's size, its key's second half.
+  uint64_t FCurrentSize = 0;
+  // The clip played to its end: it starts from the beginning next time.
+  bool FPlayedToEnd = false;
+  // The last file opened, for the open dialog's folder and the folder walk.
+  std::wstring FLastFile;
+  // Files of the folder that failed to open: the walk passes them.
+  std::vector<std::wstring> FFailedInFolder;
+  // Shown in the strip in place of the time while above 0 (player ticks).
+  std::wstring FNotice;
+  int FNoticeTicks = 0;
+  PlaybackSpeed FSpeed;
   // The player's answers already shown.
   uint32_t FAnswersShown = 0;
   // Timer ticks until the player draws its picture again for the video

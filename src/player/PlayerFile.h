@@ -1,5 +1,6 @@
 // Finding the player program, and files on disk.
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace lumivo {
@@ -17,6 +18,7 @@ enum class MediaFileKind {
   kOther,    // a folder, a FIFO, a device: nothing to play
 };
 // What the name leads to, told without reading from it.
-MediaFileKind KindOfMediaFile(const std::wstring& fileName);
+// A regular file's size goes to size, when given.
+MediaFileKind KindOfMediaFile(const std::wstring& fileName, uint64_t* size = nullptr);
 
 }  // namespace lumivo

@@ -20,6 +20,8 @@ struct PlayRequest {
   std::wstring fileName;
   // The volume to start at (0..100), or -1 for the player's own.
   int volume = -1;
+  // Where playback starts, in tenths of a second (0: the beginning).
+  uint32_t startTenths = 0;
 };
 
 // The player's name as messages give it.

@@ -18,10 +18,13 @@ std::wstring BuildProbeCommandLine(const std::wstring& appDir, const std::wstrin
 
 std::wstring BuildPlayCommandLine(const std::wstring& appDir, uint32_t windowHandle,
                                   const std::wstring& colorKeyHex, const std::wstring& mediaFile,
-                                  int volume) {
+                                  int volume, uint32_t startTenths) {
+  // Speed changes keep the pitch; at normal speed the filter takes itself out.
+  std::wstring start = L" -af scaletempo";
   // The user's volume from the first frame on.
-  const std::wstring start =
-      volume >= 0 ? L" -volume " + DecimalText(static_cast<uint32_t>(volume > 100 ? 100 : volume)) : L"";
+  if (volume >= 0) start += L" -volume " + DecimalText(static_cast<uint32_t>(volume > 100 ? 100 : volume));
+  // Where the file was left: the player seeks before its first frame.
+  if (startTenths > 0) start += L" -ss " + TenthsText(startTenths);
   return PlayerExe(appDir) + L" -wid " + DecimalText(windowHandle) + L" -vo directx" +
          L" -colorkey 0x" + colorKeyHex + L" -framedrop -autosync 100 -vf screenshot" +
          L" -slave -quiet -identify -priority abovenormal" + start + L" " + Quoted(mediaFile);

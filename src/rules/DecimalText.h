@@ -17,6 +17,11 @@ inline std::wstring DecimalText(uint32_t value) {
   return std::wstring(std::make_reverse_iterator(digits + count), std::make_reverse_iterator(digits));
 }
 
+// Tenths of a second as the player reads seconds: "31.5", "0.0".
+inline std::wstring TenthsText(uint32_t tenths) {
+  return DecimalText(tenths / 10) + L"." + static_cast<wchar_t>(L'0' + tenths % 10);
+}
+
 // "0x" and eight upper-case hex digits.
 inline std::wstring HexText(uint32_t value) {
   std::wstring text = L"0x00000000";

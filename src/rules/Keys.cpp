@@ -26,6 +26,10 @@ constexpr uint16_t kVkInsert = 0x2D;
 constexpr uint16_t kVkDelete = 0x2E;
 constexpr uint16_t kVkF1 = 0x70;
 constexpr uint16_t kVkF24 = 0x87;
+// The US keyboard's punctuation keys.
+constexpr uint16_t kVkOemPeriod = 0xBE;
+constexpr uint16_t kVkOem4 = 0xDB;  // [
+constexpr uint16_t kVkOem6 = 0xDD;  // ]
 
 std::wstring KeyName(uint16_t key) {
   if ((key >= L'0' && key <= L'9') || (key >= L'A' && key <= L'Z')) {
@@ -48,6 +52,9 @@ std::wstring KeyName(uint16_t key) {
     case kVkDown: return L"Down";
     case kVkInsert: return L"Ins";
     case kVkDelete: return L"Del";
+    case kVkOemPeriod: return L".";
+    case kVkOem4: return L"[";
+    case kVkOem6: return L"]";
     default: return std::wstring();
   }
 }

@@ -47,7 +47,7 @@ std::vector<std::string> ProbeArguments(const std::string& player, const std::st
 }
 
 std::vector<std::string> PlayArguments(const std::string& player, uint64_t windowId,
-                                       const std::string& mediaPath, int volume) {
+                                       const std::string& mediaPath, int volume, uint32_t startTenths) {
   const std::string id = Decimal(windowId);
   // xv where the X server has it, else gl, which scales in software (Xvfb);
   // x11 last, unscaled. No trailing comma: the drivers after these draw
@@ -65,10 +65,14 @@ std::vector<std::string> PlayArguments(const std::string& player, uint64_t windo
                 {"-wid", id.c_str(), "-vo", "xv,gl,x11", "-ao", "pulse,alsa,null", "-framedrop",
                  "-vf", "screenshot", "-slave", "-quiet", "-identify", "-input",
                  "nodefault-bindings:conf=/dev/null", "-noconsolecontrols", "-nolirc",
-                 "-nomouseinput", "-osdlevel", "0"},
+                 "-nomouseinput", "-osdlevel", "0", "-af", "scaletempo"},
                 mediaPath);
   // The user's volume from the first frame on; before "--" and the media.
   if (volume >= 0) words.insert(words.end() - 2, {"-volume", Decimal(volume > 100 ? 100 : volume)});
+  // Where the file was left: the player seeks before its first frame.
+  if (startTenths > 0) {
+    words.insert(words.end() - 2, {"-ss", Decimal(startTenths / 10) + "." + static_cast<char>('0' + startTenths % 10)});
+  }
   return words;
 }
 

@@ -38,6 +38,8 @@ class MenuItem : public Object {
 
   // Sub-items are not owned; they live as long as the menu.
   void Add(MenuItem* item);
+  // The sub-item taken off this item's drop-down; it may be added again.
+  void Remove(MenuItem* item);
   int Count() const { return static_cast<int>(items_.size()); }
   MenuItem* Items(int index) const { return items_[static_cast<size_t>(index)]; }
   MenuItem* Parent() const { return parent_; }
@@ -49,6 +51,8 @@ class MenuItem : public Object {
  private:
   friend class MainMenu;
   void UpdateNative();
+  // The native item at position of this item's drop-down gone.
+  void RemoveNative(int position);
   std::wstring NativeText() const;
   // Place among the siblings, which is also the place in the native menu.
   int Position() const;

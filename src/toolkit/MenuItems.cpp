@@ -44,6 +44,17 @@ void MenuItem::SetChecked(bool checked) {
   UpdateNative();
 }
 
+void MenuItem::Remove(MenuItem* item) {
+  const auto at = std::find(items_.begin(), items_.end(), item);
+  if (at == items_.end()) return;
+  if (menu_ && native_popup_) RemoveNative(static_cast<int>(at - items_.begin()));
+  items_.erase(at);
+  item->parent_ = nullptr;
+  item->menu_ = nullptr;
+  item->native_parent_ = nullptr;
+  item->native_popup_ = nullptr;
+}
+
 void MenuItem::Click() {
   // A copy: the handler may replace OnClick while it runs.
   const auto handler = OnClick;

@@ -107,6 +107,8 @@ into_work() {
 
 # Starts lumivo.exe from the work folder and waits for its main window.
 start_lumivo() {
+  # No history from an earlier script: nothing resumes where it left a clip.
+  rm -rf "${WINEPREFIX:-$HOME/.wine}"/drive_c/users/*/AppData/Local/Lumivo
   wine "$work/lumivo.exe" </dev/null >"$work/wine.log" 2>&1 &
   pid=$!
   main=$(find_window "$patience" '^Lumivo - ')

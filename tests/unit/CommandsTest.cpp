@@ -31,14 +31,14 @@ TEST(CommandLines, PlayLineIsExact) {
   EXPECT_EQ(BuildPlayCommandLine(kAppDir, 658220, L"000000", kMedia),
             L"\"C:\\Tools\\Video\\mplayer.exe\" -wid 658220 -vo directx -colorkey 0x000000"
             L" -framedrop -autosync 100 -vf screenshot -slave -quiet -identify"
-            L" -priority abovenormal \"D:\\Clips\\my clip.flv\"");
+            L" -priority abovenormal -af scaletempo \"D:\\Clips\\my clip.flv\"");
 }
 
 TEST(CommandLines, HandleIsUnsignedDecimal) {
   const std::wstring line = BuildPlayCommandLine(L"", 0xFFFFFFFFu, L"0A0B0C", L"a.f4v");
   EXPECT_EQ(line,
             L"\"mplayer.exe\" -wid 4294967295 -vo directx -colorkey 0x0A0B0C -framedrop -autosync 100"
-            L" -vf screenshot -slave -quiet -identify -priority abovenormal \"a.f4v\"");
+            L" -vf screenshot -slave -quiet -identify -priority abovenormal -af scaletempo \"a.f4v\"");
 }
 
 TEST(ColorToHexRGB, RedGreenBlueFromLowByteUp) {
@@ -73,18 +73,27 @@ TEST(DirectoryOf, KeepsUpToLastBackslashOrColon) {
   }
 }
 
-TEST(CommandLines, StartVolumeComesRightBeforeTheFile) {
+TEST(CommandLines, StartVolumeAndPlaceComeRightBeforeTheFile) {
   const struct {
     int volume;
+    uint32_t startTenths;
     const wchar_t* words;  // what comes between the options and the file
-  } cases[] = {{-1, L""}, {-7, L""}, {0, L" -volume 0"}, {80, L" -volume 80"}, {100, L" -volume 100"},
-               {150, L" -volume 100"}};
+  } cases[] = {{-1, 0, L""},
+               {-7, 0, L""},
+               {0, 0, L" -volume 0"},
+               {80, 0, L" -volume 80"},
+               {100, 0, L" -volume 100"},
+               {150, 0, L" -volume 100"},
+               {-1, 315, L" -ss 31.5"},
+               {80, 310, L" -volume 80 -ss 31.0"},
+               {-1, 1, L" -ss 0.1"},
+               {-1, 4294967295u, L" -ss 429496729.5"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.volume);
-    EXPECT_EQ(BuildPlayCommandLine(kAppDir, 658220, L"000000", kMedia, c.volume),
+    EXPECT_EQ(BuildPlayCommandLine(kAppDir, 658220, L"000000", kMedia, c.volume, c.startTenths),
               L"\"C:\\Tools\\Video\\mplayer.exe\" -wid 658220 -vo directx -colorkey 0x000000"
               L" -framedrop -autosync 100 -vf screenshot -slave -quiet -identify"
-              L" -priority abovenormal" + std::wstring(c.words) + L" \"D:\\Clips\\my clip.flv\"");
+              L" -priority abovenormal -af scaletempo" + std::wstring(c.words) + L" \"D:\\Clips\\my clip.flv\"");
   }
 }
 

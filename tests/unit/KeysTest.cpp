@@ -36,7 +36,7 @@ TEST(ShortCutText, ModifiersThenKeyName) {
       {0x8035, L"Alt+5"}, {0x70, L"F1"}, {0x87, L"F24"}, {0x26, L"Up"}, {0x28, L"Down"},
       {0x1B, L"Esc"}, {0x0D, L"Enter"}, {0x20, L"Space"}, {0x09, L"Tab"}, {0x08, L"BkSp"},
       {0x2E, L"Del"}, {0x2D, L"Ins"}, {0x24, L"Home"}, {0x23, L"End"}, {0x21, L"PgUp"},
-      {0x22, L"PgDn"},
+      {0x22, L"PgDn"}, {0xBE, L"."}, {0xDB, L"["}, {0xDD, L"]"},
       // No text: none, modifiers without a key, keys without a name.
       {0, L""}, {0x4000, L""}, {0x61, L""}, {0x88, L""}, {0x2FF, L""},
   };

@@ -25,8 +25,8 @@ TEST(PlayerArguments, PlayWordsAreExact) {
             (Words{kPlayer, "-noconfig", "all", "-wid", "2097158", "-vo", "xv,gl,x11", "-ao",
                    "pulse,alsa,null", "-framedrop", "-vf", "screenshot", "-slave", "-quiet",
                    "-identify", "-input", "nodefault-bindings:conf=/dev/null",
-                   "-noconsolecontrols", "-nolirc", "-nomouseinput", "-osdlevel", "0", "--",
-                   "/proc/self/fd/7"}));
+                   "-noconsolecontrols", "-nolirc", "-nomouseinput", "-osdlevel", "0", "-af", "scaletempo",
+                   "--", "/proc/self/fd/7"}));
 }
 
 TEST(PlayerArguments, WindowIdInUnsignedDecimal) {
@@ -96,6 +96,26 @@ TEST(PlayerArguments, StartVolumeComesLastBeforeTheMedia) {
     EXPECT_EQ(words[words.size() - 4], "-volume");
     EXPECT_EQ(words[words.size() - 3], c.text);
     EXPECT_EQ(words[words.size() - 2], "--");
+  }
+}
+
+TEST(PlayerArguments, StartPlaceInTenthsComesAfterTheVolume) {
+  const struct {
+    int volume;
+    uint32_t tenths;
+    Words last;  // the words before "--" that differ from a plain start
+  } cases[] = {{-1, 0, {}},
+               {-1, 315, {"-ss", "31.5"}},
+               {-1, 1, {"-ss", "0.1"}},
+               {80, 310, {"-volume", "80", "-ss", "31.0"}},
+               {-1, 4294967295u, {"-ss", "429496729.5"}}};
+  const Words plain = PlayArguments(kPlayer, 42, "/a.flv");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tenths);
+    const Words words = PlayArguments(kPlayer, 42, "/a.flv", c.volume, c.tenths);
+    Words expected = plain;
+    expected.insert(expected.end() - 2, c.last.begin(), c.last.end());
+    EXPECT_EQ(words, expected);
   }
 }
 

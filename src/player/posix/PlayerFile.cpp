@@ -23,10 +23,11 @@ bool IsProgram(const std::string& path) { return IsRegularFile(path) && access(p
 
 bool IsExistingFile(const std::wstring& fileName) { return IsRegularFile(FileNameToBytes(fileName)); }
 
-MediaFileKind KindOfMediaFile(const std::wstring& fileName) {
+MediaFileKind KindOfMediaFile(const std::wstring& fileName, uint64_t* size) {
   // stat follows links and opens nothing, so a FIFO is not waited on.
   struct stat info;
   if (stat(FileNameToBytes(fileName).c_str(), &info) != 0) return MediaFileKind::kMissing;
+  if (size) *size = static_cast<uint64_t>(info.st_size);
   return S_ISREG(info.st_mode) ? MediaFileKind::kRegular : MediaFileKind::kOther;
 }
 

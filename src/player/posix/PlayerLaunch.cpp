@@ -21,7 +21,7 @@ bool StartPlayer(const PlayRequest& request) {
   files.media = media.Get();
   pid_t pid = 0;
   if (!media || !SpawnChild(PlayArguments(FileNameToBytes(request.player), tk::XWindowOf(request.host),
-                                          kMediaPathInChild, request.volume),
+                                          kMediaPathInChild, request.volume, request.startTenths),
                             files, pid)) {
     channel.Close();
     return false;

@@ -33,11 +33,13 @@ bool IsExistingFile(const std::wstring& fileName) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-MediaFileKind KindOfMediaFile(const std::wstring& fileName) {
+MediaFileKind KindOfMediaFile(const std::wstring& fileName, uint64_t* size) {
   // A device or pipe is told by its name: opening one could wait or talk to it.
   if (IsDeviceName(fileName)) return MediaFileKind::kOther;
-  const DWORD attributes = GetFileAttributesW(fileName.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return MediaFileKind::kMissing;
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(fileName.c_str(), GetFileExInfoStandard, &data)) return MediaFileKind::kMissing;
+  const DWORD attributes = data.dwFileAttributes;
+  if (size) *size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return MediaFileKind::kOther;
   // Opened for its attributes only, which reads nothing; a name that still
   // reaches a device (NUL.flv on older systems) shows it in its type.

@@ -61,7 +61,7 @@ bool StartPlayer(const PlayRequest& request) {
   const auto windowHandle = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(request.host));
   const std::wstring commandLine =
       BuildPlayCommandLine(request.directory, windowHandle, ColorToHexRGB(request.colorKey), request.fileName,
-                           request.volume);
+                           request.volume, request.startTenths);
   PlayerHostWindow = request.host;
   PlayerChannel& channel = PlayerSlaveChannel;
   if (!channel.Create() || !LaunchPlayer(commandLine, request.directory, channel.Pipes().PlayerInput(),

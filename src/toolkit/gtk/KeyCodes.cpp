@@ -27,6 +27,8 @@ constexpr KeyPair kKeys[] = {
     {GDK_KEY_AudioMute, 0xAD}, {GDK_KEY_AudioLowerVolume, 0xAE}, {GDK_KEY_AudioRaiseVolume, 0xAF},
     {GDK_KEY_AudioNext, 0xB0}, {GDK_KEY_AudioPrev, 0xB1},  {GDK_KEY_AudioStop, 0xB2},   {GDK_KEY_AudioPlay, 0xB3},
     {GDK_KEY_AudioPause, 0xB3},
+    // Punctuation, as Windows names the keys of a US keyboard.
+    {GDK_KEY_period, 0xBE},    {GDK_KEY_bracketleft, 0xDB}, {GDK_KEY_bracketright, 0xDD},
 };
 
 }  // namespace

@@ -67,6 +67,13 @@ MenuItem::~MenuItem() {
   }
 }
 
+void MenuItem::RemoveNative(int position) {
+  if (GtkWidget* widget = NthChild(native_popup_, position)) {
+    g_object_set_data(G_OBJECT(widget), kItemKey, nullptr);
+    gtk_widget_destroy(widget);
+  }
+}
+
 void MenuItem::Add(MenuItem* item) {
   item->parent_ = this;
   items_.push_back(item);

@@ -34,6 +34,7 @@ void AddToRecentDocuments(const std::wstring& file) {
   if (!shell) return;
   const auto add = reinterpret_cast<AddFn>(reinterpret_cast<void*>(GetProcAddress(shell, "SHAddToRecentDocs")));
   if (add) add(SHARD_PATHW, file.c_str());
+}
 
 bool FileNamesInFolder(const std::wstring& folder, std::vector<std::wstring>& names) {
   names.clear();

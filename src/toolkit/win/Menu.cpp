@@ -27,6 +27,11 @@ MENUITEMINFOW LookOf(bool separator, bool checked, std::wstring& text) {
 
 MenuItem::~MenuItem() = default;
 
+void MenuItem::RemoveNative(int position) {
+  // Deleting also frees the item's own drop-down, if it has one.
+  DeleteMenu(native_popup_, static_cast<UINT>(position), MF_BYPOSITION);
+}
+
 void MenuItem::Add(MenuItem* item) {
   item->parent_ = this;
   items_.push_back(item);

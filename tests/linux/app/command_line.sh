@@ -4,6 +4,8 @@
 # and "--" ends the options: a file named "--help" opens and plays.
 # Usage: command_line.sh LUMIVO VERSION CLIP   (needs DISPLAY for the last part)
 set -uo pipefail
+# Its own history: no case resumes where another left a clip.
+export XDG_STATE_HOME="$(mktemp -d)"
 lumivo=$(readlink -f "$1")
 version="$2"
 clip=$(readlink -f "$3")

@@ -2,6 +2,8 @@
 # Lumivo killed with SIGKILL while it plays: its player ends with it.
 # Usage: killed_lumivo.sh LUMIVO CLIP   (needs DISPLAY)
 set -euo pipefail
+# Its own history: no case resumes where another left a clip.
+export XDG_STATE_HOME="$(mktemp -d)"
 lumivo="$1"
 clip="$2"
 [[ -n "${DISPLAY:-}" ]] || { echo "no DISPLAY" >&2; exit 1; }

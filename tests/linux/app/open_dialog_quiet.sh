@@ -5,6 +5,8 @@
 # chooser's settings with dconf (without one, each write of them warns).
 # Usage: open_dialog_quiet.sh LUMIVO CLIP   (needs DISPLAY, xdotool, dbus-run-session)
 set -uo pipefail
+# Its own history: no case resumes where another left a clip.
+export XDG_STATE_HOME="$(mktemp -d)"
 if [[ -z "${LUMIVO_IN_SESSION:-}" ]]; then
   LUMIVO_IN_SESSION=1 exec dbus-run-session -- "$0" "$@"
 fi

@@ -4,6 +4,8 @@
 # SIGTERM it leaves no player.
 # Usage: plays_clip.sh LUMIVO RED_BLUE_CLIP   (needs DISPLAY, xdotool, ImageMagick)
 set -uo pipefail
+# Its own history: no case resumes where another left a clip.
+export XDG_STATE_HOME="$(mktemp -d)"
 lumivo="$1"
 clip="$2"
 [[ -n "${DISPLAY:-}" ]] || { echo "FAIL: no DISPLAY" >&2; exit 1; }

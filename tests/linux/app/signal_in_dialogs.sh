@@ -4,6 +4,8 @@
 # it; so does Ctrl+Q, as in GNOME programs.
 # Usage: signal_in_dialogs.sh LUMIVO CLIP   (needs DISPLAY, xdotool; real mplayer)
 set -uo pipefail
+# Its own history: no case resumes where another left a clip.
+export XDG_STATE_HOME="$(mktemp -d)"
 lumivo=$(readlink -f "$1")
 clip=$(readlink -f "$2")
 [[ -n "${DISPLAY:-}" ]] || { echo "FAIL: no DISPLAY" >&2; exit 1; }

@@ -5,6 +5,8 @@
 # Usage: single_instance.sh LUMIVO CLIP   (a clip that plays for a minute;
 # needs DISPLAY, xdotool, dbus-run-session; real mplayer)
 set -uo pipefail
+# Its own history: no case resumes where another left a clip.
+export XDG_STATE_HOME="$(mktemp -d)"
 on_bus=0
 if [[ "${1:-}" == --on-bus ]]; then
   on_bus=1

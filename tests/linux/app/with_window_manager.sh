@@ -6,6 +6,8 @@
 # Usage: with_window_manager.sh [--no-manager] COMMAND [ARGS...]
 # Openbox's own output goes to this test's output, marked "openbox:".
 set -uo pipefail
+# Its own history: no case resumes where another left a clip.
+export XDG_STATE_HOME="$(mktemp -d)"
 manager=openbox
 if [[ "${1:-}" == --no-manager ]]; then
   manager=none

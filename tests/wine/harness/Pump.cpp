@@ -2,9 +2,25 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace winetest {
 
 namespace {
+
+// Every test process keeps its own history, in a folder of its own: no case
+// resumes a clip where an earlier one left it.
+struct OwnStateFolder {
+  OwnStateFolder() {
+    wchar_t temp[MAX_PATH] = {};
+    if (GetTempPathW(MAX_PATH, temp) == 0) return;
+    const std::wstring folder = std::wstring(temp) + L"lumivo-state-" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(folder.c_str(), nullptr);
+    // A folder left by an earlier process of the same number starts empty.
+    DeleteFileW((folder + L"\\Lumivo\\history").c_str());
+    SetEnvironmentVariableW(L"LOCALAPPDATA", folder.c_str());
+  }
+} ownStateFolder;
 
 void DispatchWaiting() {
   MSG msg;
