@@ -53,4 +53,12 @@ bool FileNamesInFolder(const std::wstring& folder, std::vector<std::wstring>& na
   return true;
 }
 
+bool FileSizeOf(const std::wstring& path, uint64_t& size) {
+  size = 0;
+  struct stat info;
+  if (stat(lumivo::FileNameToBytes(path).c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
+  size = static_cast<uint64_t>(info.st_size);
+  return true;
+}
+
 }  // namespace tk

@@ -41,4 +41,15 @@ bool FileNamesInFolder(const std::wstring& folder, std::vector<std::wstring>& na
   return true;
 }
 
+bool FileSizeOf(const std::wstring& path, uint64_t& size) {
+  size = 0;
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    return false;
+  }
+  size = (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+  return true;
+}
+
 }  // namespace tk
