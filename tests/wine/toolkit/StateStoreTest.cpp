@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <iterator>
 #include <random>
 #include <string>
@@ -19,6 +20,14 @@ namespace {
 
 // The writer child: its state folder and the event it sets after each write.
 constexpr wchar_t kWriterEventVariable[] = L"LUMIVO_TEST_WRITER_EVENT";
+// The saving child: its number and the event that starts it.
+constexpr wchar_t kSaverVariable[] = L"LUMIVO_TEST_SAVER";
+constexpr int kSaves = 40;
+
+std::string SaverKey(int round, int saver, int i) {
+  return "C:\\round" + std::to_string(round) + "\\saver" + std::to_string(saver) + "\\clip" + std::to_string(i) +
+         ".flv";
+}
 
 std::string Slurp(const std::wstring& path) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
@@ -83,6 +92,67 @@ const bool kWriterRan = [] {
     SetEvent(written);
   }
 }();
+
+// Started again by the two-window case: a window that saves its own entries
+// as it goes, once the start event is set.
+const bool kSaverRan = [] {
+  wchar_t value[256] = {};
+  if (GetEnvironmentVariableW(kSaverVariable, value, 256) == 0) return false;
+  const int saver = value[0] - L'0', round = value[1] - L'0';
+  HANDLE start = OpenEventW(SYNCHRONIZE, FALSE, value + 3);
+  if (!start || WaitForSingleObject(start, 60000) != WAIT_OBJECT_0) ExitProcess(3);
+  History mine = tk::LoadHistory();
+  for (int i = 0; i < kSaves; ++i) {
+    mine.Opened(SaverKey(round, saver, i), 1, tk::StateClockMs());
+    if (!tk::SaveHistory(mine)) ExitProcess(4);
+  }
+  ExitProcess(0);
+}();
+
+// Three rounds, as the moments two saves meet differ from run to run.
+TEST_F(StateStoreTest, TwoWindowsSavingAtOnceKeepBothOnesEntries) {
+  wchar_t self[MAX_PATH * 4] = {};
+  ASSERT_GT(GetModuleFileNameW(nullptr, self, static_cast<DWORD>(std::size(self))), 0u);
+  std::wstring command = L"\"" + std::wstring(self) + L"\"";
+  for (int round = 0; round < 3 && !HasFailure(); ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    const std::wstring startName =
+        L"lumivo-test-savers-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(round);
+    HANDLE start = CreateEventW(nullptr, TRUE, FALSE, startName.c_str());
+    ASSERT_NE(start, nullptr);
+    HANDLE savers[2] = {};
+    for (int w = 0; w < 2; ++w) {
+      const std::wstring value = std::to_wstring(w) + std::to_wstring(round) + L" " + startName;
+      ASSERT_TRUE(SetEnvironmentVariableW(kSaverVariable, value.c_str()));
+      STARTUPINFOW startup = {};
+      startup.cb = sizeof startup;
+      PROCESS_INFORMATION process = {};
+      ASSERT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                                 &startup, &process));
+      CloseHandle(process.hThread);
+      savers[w] = process.hProcess;
+    }
+    SetEnvironmentVariableW(kSaverVariable, nullptr);
+    SetEvent(start);
+    for (HANDLE saver : savers) {
+      ASSERT_EQ(WaitForSingleObject(saver, 120000), WAIT_OBJECT_0);
+      DWORD code = 1;
+      GetExitCodeProcess(saver, &code);
+      EXPECT_EQ(code, 0u);
+      CloseHandle(saver);
+    }
+    CloseHandle(start);
+    const History both = tk::LoadHistory();
+    EXPECT_EQ(both.Entries().size(), 2u * kSaves * (round + 1));
+    std::vector<std::string> keys;
+    for (const HistoryEntry& e : both.Entries()) keys.push_back(e.key);
+    for (int w = 0; w < 2; ++w) {
+      for (int i = 0; i < kSaves; ++i) {
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), SaverKey(round, w, i)), 1) << SaverKey(round, w, i);
+      }
+    }
+  }
+}
 
 TEST_F(StateStoreTest, TerminatedAtAnyMomentLeavesTheOldFileOrTheNew) {
   const std::string texts[2] = {SerializeHistory(Numbered(L"C:\\one", 1000, 1000)),
