@@ -123,6 +123,12 @@ class LineReader {
         at_ += 4;
       } else if (byte < 0x20 || byte == 0x7F) {
         return false;
+      } else if (byte < 0x80) {
+        // Plain text in one piece: most names are nothing else.
+        size_t stop = at_ + 1;
+        while (stop < end_ && text_[stop] >= 0x20 && text_[stop] < 0x7F && text_[stop] != '\\') ++stop;
+        key.append(text_, at_, stop - at_);
+        at_ = stop;
       } else {
         const size_t length = Utf8SequenceAt(text_.data(), end_, at_);
         if (length == 0) return false;
