@@ -63,8 +63,10 @@ std::vector<Figure> HistoryFigures() {
       const lumivo::History loaded = tk::LoadHistory();
       loads.push_back(NowMs() - start);
       entries = loaded.Entries().size();
+      // A string of its own each time, as the history's read has.
+      std::string bytes;
       start = NowMs();
-      PlainRead(file, plain);
+      PlainRead(file, bytes);
       reads.push_back(NowMs() - start);
     }
     const double load = Median(loads), read = Median(reads);

@@ -11,6 +11,7 @@
 #include "PlayerState.h"
 #include "RecentMenu.h"
 #include "StateStore.h"
+#include "SystemRecent.h"
 
 namespace lumivo {
 
@@ -37,7 +38,7 @@ double TPlayForm::RememberOpened(const std::wstring& fileName, uint64_t size) {
   const double start = FHistory.StartAt(key, size);
   FHistory.Opened(key, size, tk::StateClockMs());
   FLastFile = fileName;
-  tk::AddToRecentDocuments(fileName);
+  tk::AddToSystemRecent(fileName);
   SaveHistoryNow();
   return start;
 }

@@ -123,6 +123,12 @@ class LineReader {
         at_ += 4;
       } else if (byte < 0x20 || byte == 0x7F) {
         return false;
+      } else if (byte < 0x80) {
+        // Plain text in one piece: most names are nothing else.
+        size_t stop = at_ + 1;
+        while (stop < end_ && text_[stop] >= 0x20 && text_[stop] < 0x7F && text_[stop] != '\\') ++stop;
+        key.append(text_, at_, stop - at_);
+        at_ = stop;
       } else {
         const size_t length = Utf8SequenceAt(text_.data(), end_, at_);
         if (length == 0) return false;
@@ -321,15 +327,23 @@ void History::Clear(uint64_t nowMs) {
 }
 
 std::vector<std::string> History::Recent() const {
-  std::vector<const HistoryEntry*> opened;
-  for (const HistoryEntry& e : entries_) {
-    if (e.opened != 0) opened.push_back(&e);
-  }
-  const size_t count = std::min(opened.size(), kMaxRecent);
-  std::partial_sort(opened.begin(), opened.begin() + count, opened.end(),
-                    [](const HistoryEntry* a, const HistoryEntry* b) { return a->opened > b->opened; });
+  // Ten passes over at most a thousand entries: less code than a sort.
+  // Newest first; two windows may have opened two files in the same
+  // millisecond, so equal stamps go by key.
   std::vector<std::string> keys;
-  for (size_t i = 0; i < count; ++i) keys.push_back(opened[i]->key);
+  const HistoryEntry* last = nullptr;
+  auto before = [](const HistoryEntry& a, const HistoryEntry& b) {
+    return a.opened != b.opened ? a.opened > b.opened : a.key < b.key;
+  };
+  while (keys.size() < kMaxRecent) {
+    const HistoryEntry* next = nullptr;
+    for (const HistoryEntry& e : entries_) {
+      if (e.opened != 0 && (!last || before(*last, e)) && (!next || before(e, *next))) next = &e;
+    }
+    if (!next) break;
+    keys.push_back(next->key);
+    last = next;
+  }
   return keys;
 }
 
@@ -352,14 +366,15 @@ void History::SetClearedAt(uint64_t ms) {
 }
 
 void History::Trim() {
-  if (entries_.size() <= kMaxEntries) return;
-  // Newest first; equal stamps by key, so every copy drops the same ones.
-  std::sort(entries_.begin(), entries_.end(), [](const HistoryEntry& a, const HistoryEntry& b) {
-    return a.changed != b.changed ? a.changed > b.changed : a.key < b.key;
-  });
-  entries_.resize(kMaxEntries);
-  std::sort(entries_.begin(), entries_.end(),
-            [](const HistoryEntry& a, const HistoryEntry& b) { return a.key < b.key; });
+  // Mostly one entry over, after an open: a scan each beats a sort.
+  while (entries_.size() > kMaxEntries) {
+    auto oldest = entries_.begin();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      // Equal stamps by key, so every copy drops the same ones.
+      if (it->changed < oldest->changed || (it->changed == oldest->changed && it->key > oldest->key)) oldest = it;
+    }
+    entries_.erase(oldest);
+  }
 }
 
 bool ParseHistory(const std::string& text, History& history) {

@@ -157,6 +157,11 @@ TEST(History, StampsStayInOrderWhenTheClockStandsOrGoesBack) {
   History merged = MergeHistories(disk, history);
   merged.Opened("/a", 1, 200);
   EXPECT_EQ(merged.Recent().front(), "/a");
+  // Two windows that opened files in the same millisecond: both listed.
+  History one, two;
+  one.Opened("/one", 1, 700);
+  two.Opened("/two", 1, 700);
+  EXPECT_EQ(MergeHistories(one, two).Recent(), (std::vector<std::string>{"/one", "/two"}));
 }
 
 // Two windows at once: each merges what is on disk before it writes.

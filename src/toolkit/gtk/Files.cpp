@@ -1,7 +1,5 @@
 #include "Files.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -27,30 +25,6 @@ std::wstring FullFileName(const std::wstring& name) {
   here.resize(here.find('\0'));
   if (here.empty() || here.back() != '/') here += '/';
   return lumivo::FileNameFromBytes(here) + name;
-}
-
-bool FileNamesInFolder(const std::wstring& folder, std::vector<std::wstring>& names) {
-  names.clear();
-  std::string path = lumivo::FileNameToBytes(folder);
-  if (path.empty()) return false;
-  if (path.back() != '/') path += '/';
-  DIR* dir = opendir(path.c_str());
-  if (!dir) return false;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    // A link to a file counts as the file; some file systems give no type.
-    if (entry->d_type != DT_REG) {
-      struct stat info;
-      if ((entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) || stat((path + name).c_str(), &info) != 0 ||
-          !S_ISREG(info.st_mode)) {
-        continue;
-      }
-    }
-    names.push_back(lumivo::FileNameFromBytes(name));
-  }
-  closedir(dir);
-  return true;
 }
 
 }  // namespace tk

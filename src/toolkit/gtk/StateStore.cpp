@@ -85,8 +85,11 @@ StateRead ReadStateFile(const wchar_t* name, std::string& bytes) {
   bytes.resize(static_cast<size_t>(info.st_size));
   size_t have = 0;
   for (;;) {
-    if (have == bytes.size()) bytes.resize(have + 4096);  // it grew since
-    const ssize_t got = read(fd, &bytes[have], bytes.size() - have);
+    // Up to the size, then one small read that should find the end: a
+    // string grown for that read would copy the whole file.
+    char more[512];
+    const bool full = have == bytes.size();
+    const ssize_t got = full ? read(fd, more, sizeof more) : read(fd, &bytes[have], bytes.size() - have);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       close(fd);
@@ -94,6 +97,7 @@ StateRead ReadStateFile(const wchar_t* name, std::string& bytes) {
       return StateRead::kFailed;
     }
     if (got == 0) break;
+    if (full) bytes.append(more, static_cast<size_t>(got));  // it grew since
     have += static_cast<size_t>(got);
     if (have > static_cast<size_t>(kMaxStateBytes)) {
       have = 0;

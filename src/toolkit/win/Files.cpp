@@ -1,7 +1,6 @@
 #include "Files.h"
 
 #include <windows.h>
-#include <shlobj.h>
 
 #include <iterator>
 
@@ -23,34 +22,6 @@ std::wstring FullFileName(const std::wstring& name) {
   if (length == 0 || length >= size) return name;
   full.resize(length);
   return full;
-}
-
-void AddToRecentDocuments(const std::wstring& file) {
-  // Recent items and the taskbar's jump list. The shell is loaded on the
-  // first open, not at start: it is a large library.
-  using AddFn = void(WINAPI*)(UINT, LPCVOID);
-  HMODULE shell = GetModuleHandleW(L"shell32.dll");
-  if (!shell) shell = LoadLibraryW(L"shell32.dll");
-  if (!shell) return;
-  const auto add = reinterpret_cast<AddFn>(reinterpret_cast<void*>(GetProcAddress(shell, "SHAddToRecentDocs")));
-  if (add) add(SHARD_PATHW, file.c_str());
-}
-
-bool FileNamesInFolder(const std::wstring& folder, std::vector<std::wstring>& names) {
-  names.clear();
-  if (folder.empty()) return false;
-  std::wstring pattern = folder;
-  if (pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
-  pattern += L'*';
-  WIN32_FIND_DATAW found;
-  HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
-                                 FIND_FIRST_EX_LARGE_FETCH);
-  if (find == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
-  do {
-    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
-  } while (FindNextFileW(find, &found));
-  FindClose(find);
-  return true;
 }
 
 }  // namespace tk

@@ -48,13 +48,18 @@ StateRead ReadStateFile(const wchar_t* name, std::string& bytes) {
   bytes.resize(static_cast<size_t>(size.QuadPart));
   size_t have = 0;
   for (;;) {
-    if (have == bytes.size()) bytes.resize(have + 4096);  // it grew since
+    // Up to the size, then one small read that should find the end: a
+    // string grown for that read would copy the whole file.
+    char more[512];
+    const bool full = have == bytes.size();
     DWORD got = 0;
-    if (!ReadFile(file.Get(), &bytes[have], static_cast<DWORD>(bytes.size() - have), &got, nullptr)) {
+    if (!ReadFile(file.Get(), full ? more : &bytes[have], full ? sizeof more : static_cast<DWORD>(bytes.size() - have),
+                  &got, nullptr)) {
       bytes.clear();
       return StateRead::kFailed;
     }
     if (got == 0) break;
+    if (full) bytes.append(more, got);  // it grew since
     have += got;
     if (have > kMaxStateBytes) {
       have = 0;

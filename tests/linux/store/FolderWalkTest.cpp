@@ -54,6 +54,22 @@ TEST(FolderWalk, WalksTheFolderAsAFileManagerSortsIt) {
   EXPECT_EQ(walk, expected);
   EXPECT_FALSE(NextInFolder(names, L"clip1.flv", false, skip, next));
 
+  // The size that tells a replaced file from the one left, through the
+  // link too; none for a folder or a name that is gone.
+  {
+    const int fd = open((folder + "/clip1.flv").c_str(), O_WRONLY);
+    ASSERT_EQ(write(fd, "FLV\x01", 4), 4);
+    close(fd);
+  }
+  uint64_t size = 99;
+  EXPECT_TRUE(tk::FileSizeOf(current, size));
+  EXPECT_EQ(size, 4u);
+  EXPECT_TRUE(tk::FileSizeOf(FileNameFromBytes(folder + "/clip7.flv"), size));
+  EXPECT_EQ(size, 4u);
+  EXPECT_FALSE(tk::FileSizeOf(FileNameFromBytes(folder + "/clip5.flv"), size));
+  EXPECT_FALSE(tk::FileSizeOf(FileNameFromBytes(folder + "/clip8.flv"), size));
+  EXPECT_EQ(size, 0u);
+
   EXPECT_FALSE(tk::FileNamesInFolder(FileNameFromBytes(root + "/gone"), names));
   EXPECT_TRUE(names.empty());
   nftw(root.c_str(), RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
