@@ -1,0 +1,185 @@
+// What a player you keep does, with Debian's own mplayer: a file resumes
+// where it was left, the folder is a playlist, speed and frame step. The
+// clock clip's picture tells its time: grey 16 + 4 per second.
+#include <gtk/gtk.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+
+#include "FileNameBytes.h"
+#include "GtkFixture.h"
+#include "PlayerState.h"
+
+namespace lumivo {
+namespace {
+
+using gtktest::PumpUntil;
+
+constexpr char kClock[] = "flv1_clock_80x60.flv";  // 55 s, 10 frames a second
+
+class KeepTest : public PlayFormTest {
+ protected:
+  const PlayerReport& Report() { return PlayerSlaveChannel.Report(); }
+  int Grey() {
+    const gtktest::Box box = VideoBox();
+    const gtktest::Rgb c = gtktest::ScreenPixel(box.x + box.width / 2, box.y + box.height / 2);
+    return (c.r + c.g + c.b) / 3;
+  }
+  // Answered in order: a round asked after now has come back.
+  bool AnsweredAfterNow() {
+    const uint32_t due = Report().answers + PlayerSlaveChannel.Unanswered() + 2;
+    return PumpUntil([&] { return Report().answers >= due && !PlayerSlaveChannel.SeekPending(); });
+  }
+  // Opened and playing, the player's first position known.
+  bool OpenAndPlay(const std::wstring& file) {
+    TPlayFormTestAccess::Open(Form(), file);
+    return PlayerProcess && PumpUntil([&] { return Report().positionKnown && Report().pauseKnown; });
+  }
+  // Playing at about `seconds` (the clip's key frames are a second apart).
+  bool PlayAt(double seconds) {
+    return PlayerSlaveChannel.Seek(seconds) &&
+           PumpUntil([&] { return !PlayerSlaveChannel.SeekPending() && Report().position >= seconds - 1; });
+  }
+  std::string TimeText() { return FileNameToBytes(Form().TimeLabel.Text()); }
+};
+
+// Left at about 0:33 by Stop and by another open, the clock starts again
+// near 0:31, and the strip says so; Home takes it to the beginning; left
+// within its first 10 s, it starts from the beginning.
+TEST_F(KeepTest, AFileLeftPartwayResumesTwoSecondsBack) {
+  const std::wstring clock = gtktest::Media(kClock);
+  const struct {
+    const char* leftBy;
+    double at;
+    bool resumes;
+  } cases[] = {{"Stop", 33, true}, {"another open", 33, true}, {"Stop at 0:05", 5, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.leftBy);
+    ASSERT_TRUE(OpenAndPlay(clock));
+    ASSERT_TRUE(PlayAt(c.at));
+    ASSERT_TRUE(AnsweredAfterNow());
+    if (std::string(c.leftBy) == "another open") {
+      ASSERT_TRUE(OpenAndPlay(gtktest::Media("flv1_red_blue_640x480.flv")));
+    } else {
+      Form().StopMenuItem.Click();
+      ASSERT_FALSE(PlayerProcess);
+    }
+    ASSERT_TRUE(OpenAndPlay(clock));
+    if (c.resumes) {
+      EXPECT_GE(Report().position, c.at - 3.5) << "started at " << Report().position;
+      EXPECT_LE(Report().position, c.at) << "started at " << Report().position;
+      EXPECT_EQ(TimeText().rfind("Resumed at 0:3", 0), 0u) << TimeText();
+      // The picture is the clock's, near 0:31.
+      EXPECT_TRUE(PumpUntil([&] { return Grey() >= 16 + 4 * 29 && Grey() <= 16 + 4 * 36; })) << Grey();
+      Form().FromStartMenuItem.Click();
+      EXPECT_TRUE(PumpUntil([&] { return !PlayerSlaveChannel.SeekPending() && Report().position < 2; }))
+          << "Home left it at " << Report().position;
+      EXPECT_TRUE(PumpUntil([&] { return Grey() < 16 + 4 * 4; })) << Grey();
+    } else {
+      EXPECT_LT(Report().position, 2) << "started at " << Report().position;
+    }
+    Form().StopMenuItem.Click();
+  }
+}
+
+// A folder of clip1, clip2, a broken clip3 and clip10: PgDn and PgUp walk
+// them in that order, clip3 gives its message once and is passed after.
+TEST_F(KeepTest, NextAndPreviousFileWalkTheFolderInNaturalOrder) {
+  char folder[] = "/tmp/lumivo-walk-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string dir = std::string(folder) + "/";
+  auto copy = [&](const char* from, const char* to) {
+    std::ifstream in(FileNameToBytes(gtktest::Media(from)), std::ios::binary);
+    std::ofstream out(dir + to, std::ios::binary);
+    out << in.rdbuf();
+    return in.good() && out.good();
+  };
+  ASSERT_TRUE(copy(kClock, "clip1.flv"));
+  ASSERT_TRUE(copy("flv1_red_blue_640x480.flv", "clip2.flv"));
+  ASSERT_TRUE(copy("flv1_clock_tone_80x60.flv", "clip10.flv"));
+  std::ofstream(dir + "clip3.flv") << "not a video at all\n";
+  std::ofstream(dir + "notes.txt") << "not ours\n";
+
+  auto playing = [&](const char* name) {
+    return PumpUntil([&] {
+      return PlayerProcess && FileNameToBytes(Form().CurrentFile()) == dir + name && Report().positionKnown;
+    });
+  };
+  ASSERT_TRUE(OpenAndPlay(FileNameFromBytes(dir + "clip1.flv")));
+  Form().NextFileMenuItem.Click();
+  ASSERT_TRUE(playing("clip2.flv"));
+  {
+    gtktest::MessageCatcher messages;
+    Form().NextFileMenuItem.Click();
+    ASSERT_TRUE(PumpUntil([&] { return !messages.Texts().empty(); })) << "clip3 gave no message";
+    EXPECT_FALSE(PlayerProcess);
+  }
+  Form().NextFileMenuItem.Click();
+  ASSERT_TRUE(playing("clip10.flv")) << "clip3 was not passed over";
+  // At the end nothing happens: still clip10 after the player answered again.
+  Form().NextFileMenuItem.Click();
+  ASSERT_TRUE(AnsweredAfterNow());
+  EXPECT_EQ(FileNameToBytes(Form().CurrentFile()), dir + "clip10.flv");
+  Form().PreviousFileMenuItem.Click();
+  ASSERT_TRUE(playing("clip2.flv"));
+  Form().PreviousFileMenuItem.Click();
+  ASSERT_TRUE(playing("clip1.flv"));
+  Form().PreviousFileMenuItem.Click();
+  ASSERT_TRUE(AnsweredAfterNow());
+  EXPECT_EQ(FileNameToBytes(Form().CurrentFile()), dir + "clip1.flv");
+  Form().StopMenuItem.Click();
+  for (const char* name : {"clip1.flv", "clip2.flv", "clip3.flv", "clip10.flv", "notes.txt"}) {
+    remove((dir + name).c_str());
+  }
+  rmdir(folder);
+}
+
+// ] four times plays twice as fast, Backspace at normal speed again; the
+// strip shows the speed while it is not 1.
+TEST_F(KeepTest, FasterFourTimesPlaysTwiceAsFastAndBackspaceBringsItBack) {
+  ASSERT_TRUE(OpenAndPlay(gtktest::Media(kClock)));
+  ASSERT_TRUE(PlayAt(2));
+  // The player's clock over 3 s of ours.
+  auto rate = [&] {
+    const double from = Report().position;
+    const auto began = std::chrono::steady_clock::now();
+    const auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(); };
+    PumpUntil([&] { return seconds() >= 3; }, 20000);  // a measured span, not a wait for an event
+    if (!AnsweredAfterNow()) return -1.0;
+    return (Report().position - from) / seconds();
+  };
+  for (int i = 0; i < 4; ++i) Form().FasterMenuItem.Click();
+  EXPECT_NE(TimeText().find("2x"), std::string::npos) << TimeText();
+  ASSERT_TRUE(AnsweredAfterNow());
+  const double fast = rate();
+  EXPECT_GE(fast, 1.6) << "at 2x";
+  EXPECT_LE(fast, 2.4) << "at 2x";
+  Form().NormalSpeedMenuItem.Click();
+  EXPECT_EQ(TimeText().find('x'), std::string::npos) << TimeText();
+  ASSERT_TRUE(AnsweredAfterNow());
+  const double normal = rate();
+  EXPECT_GE(normal, 0.7) << "at 1x";
+  EXPECT_LE(normal, 1.3) << "at 1x";
+}
+
+// . while paused: one frame on (a tenth of a second), still paused.
+TEST_F(KeepTest, NextFrameWhilePausedMovesOneFrameAndStaysPaused) {
+  ASSERT_TRUE(OpenAndPlay(gtktest::Media(kClock)));
+  ASSERT_TRUE(PlayAt(5));
+  Form().PauseMenuItem.Click();
+  ASSERT_TRUE(AnsweredAfterNow());
+  ASSERT_TRUE(Report().paused);
+  const double at = Report().position;
+  Form().FrameStepMenuItem.Click();
+  ASSERT_TRUE(AnsweredAfterNow());
+  EXPECT_TRUE(Report().paused) << "it played on";
+  EXPECT_GT(Report().position, at + 0.05) << "no frame on";
+  EXPECT_LT(Report().position, at + 0.25) << "more than a frame on";
+  ASSERT_TRUE(AnsweredAfterNow());
+  EXPECT_LT(Report().position, at + 0.25) << "it played on";
+}
+
+}  // namespace
+}  // namespace lumivo
