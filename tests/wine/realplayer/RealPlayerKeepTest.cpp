@@ -1,0 +1,104 @@
+// The real player resumes a file where it was left, changes speed with the
+// pitch kept by its scaletempo filter, and steps one frame while paused:
+// judged by its own answers.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "PlayerState.h"
+#include "Pump.h"
+#include "RealPlayerFixture.h"
+
+namespace lumivo {
+namespace {
+using realplayer::kPatienceMs;
+using winetest::PumpUntil;
+
+constexpr wchar_t kClock[] = L"flv1_clock_80x60.flv";  // 55 s, 10 frames a second
+
+class RealPlayerKeepTest : public realplayer::RealPlayerFixture {
+ protected:
+  const PlayerReport& Report() { return PlayerSlaveChannel.Report(); }
+  // Answered in order: a round asked after now has come back.
+  bool AnsweredAfterNow() {
+    const uint32_t due = Report().answers + PlayerSlaveChannel.Unanswered() + 2;
+    return PumpUntil([&] { return Report().answers >= due && !PlayerSlaveChannel.SeekPending(); }, kPatienceMs);
+  }
+  bool OpenAndPlay() {
+    Open(kClock);
+    return PlayerProcess && PumpUntil([&] { return Report().positionKnown && Report().pauseKnown; }, kPatienceMs);
+  }
+  bool PlayAt(double seconds) {
+    return PlayerSlaveChannel.Seek(seconds) &&
+           PumpUntil([&] { return !PlayerSlaveChannel.SeekPending() && Report().position >= seconds - 1; },
+                     kPatienceMs);
+  }
+};
+
+// Left at about 0:33 it starts near 0:31, and Home takes it to 0:00; left
+// at 0:05 it starts from the beginning.
+TEST_F(RealPlayerKeepTest, AFileLeftPartwayResumesTwoSecondsBack) {
+  for (const double at : {33.0, 5.0}) {
+    SCOPED_TRACE(at);
+    ASSERT_TRUE(OpenAndPlay());
+    ASSERT_TRUE(PlayAt(at));
+    ASSERT_TRUE(AnsweredAfterNow());
+    Form().StopMenuItem.Click();
+    ASSERT_FALSE(PlayerProcess);
+    ASSERT_TRUE(OpenAndPlay());
+    if (at > 10) {
+      EXPECT_GE(Report().position, at - 3.5) << "started at " << Report().position;
+      EXPECT_LE(Report().position, at) << "started at " << Report().position;
+      EXPECT_EQ(Form().TimeLabel.Text().rfind(L"Resumed at 0:3", 0), 0u);
+      Form().FromStartMenuItem.Click();
+      EXPECT_TRUE(PumpUntil([&] { return !PlayerSlaveChannel.SeekPending() && Report().position < 2; }, kPatienceMs))
+          << "Home left it at " << Report().position;
+    } else {
+      EXPECT_LT(Report().position, 2) << "started at " << Report().position;
+    }
+    Form().StopMenuItem.Click();
+  }
+}
+
+// ] four times: twice as fast, measured over 3 s; Backspace: normal again.
+TEST_F(RealPlayerKeepTest, FasterFourTimesPlaysTwiceAsFastAndBackspaceBringsItBack) {
+  ASSERT_TRUE(OpenAndPlay());
+  ASSERT_TRUE(PlayAt(2));
+  auto rate = [&] {
+    const double from = Report().position;
+    const ULONGLONG began = GetTickCount64();
+    PumpUntil([&] { return GetTickCount64() - began >= 3000; }, 20000);  // a measured span
+    if (!AnsweredAfterNow()) return -1.0;
+    return (Report().position - from) * 1000.0 / static_cast<double>(GetTickCount64() - began);
+  };
+  for (int i = 0; i < 4; ++i) Form().FasterMenuItem.Click();
+  EXPECT_NE(Form().TimeLabel.Text().find(L"2x"), std::wstring::npos);
+  ASSERT_TRUE(AnsweredAfterNow());
+  const double fast = rate();
+  EXPECT_GE(fast, 1.6);
+  EXPECT_LE(fast, 2.4);
+  Form().NormalSpeedMenuItem.Click();
+  ASSERT_TRUE(AnsweredAfterNow());
+  const double normal = rate();
+  EXPECT_GE(normal, 0.7);
+  EXPECT_LE(normal, 1.3);
+  ASSERT_TRUE(PlayerProcess) << "the player ended";
+}
+
+// . while paused: one frame on, still paused.
+TEST_F(RealPlayerKeepTest, NextFrameWhilePausedMovesOneFrameAndStaysPaused) {
+  ASSERT_TRUE(OpenAndPlay());
+  ASSERT_TRUE(PlayAt(5));
+  Form().PauseMenuItem.Click();
+  ASSERT_TRUE(AnsweredAfterNow());
+  ASSERT_TRUE(Report().paused);
+  const double at = Report().position;
+  Form().FrameStepMenuItem.Click();
+  ASSERT_TRUE(AnsweredAfterNow());
+  EXPECT_TRUE(Report().paused) << "it played on";
+  EXPECT_GT(Report().position, at + 0.05) << "no frame on";
+  EXPECT_LT(Report().position, at + 0.25) << "more than a frame on";
+}
+
+}  // namespace
+}  // namespace lumivo
