@@ -38,10 +38,32 @@ void ShowShortCut(GtkWidget* widget, ShortCutValue value) {
   gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), keyval, static_cast<GdkModifierType>(mods));
 }
 
+// A caption's "&1" access key as GTK writes it ("_1"): "&&" is a plain '&',
+// and a '_' of the name is doubled so it shows.
+std::string MnemonicText(const std::wstring& caption) {
+  std::wstring text;
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == L'&') {
+      if (i + 1 < caption.size() && caption[i + 1] == L'&') {
+        text += L'&';
+        ++i;
+      } else {
+        text += L'_';
+      }
+    } else if (caption[i] == L'_') {
+      text += L"__";
+    } else {
+      text += caption[i];
+    }
+  }
+  return GtkText(text);
+}
+
 GtkWidget* MakeItemWidget(MenuItem* item, bool check) {
   if (item->IsSeparator()) return gtk_separator_menu_item_new();
-  const std::string text = GtkText(item->Caption());
-  GtkWidget* widget = check ? gtk_check_menu_item_new_with_label(text.c_str()) : gtk_menu_item_new_with_label(text.c_str());
+  const std::string text = MnemonicText(item->Caption());
+  GtkWidget* widget = check ? gtk_check_menu_item_new_with_mnemonic(text.c_str())
+                            : gtk_menu_item_new_with_mnemonic(text.c_str());
   if (check) gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget), item->Checked());
   ShowShortCut(widget, item->ShortCut());
   g_object_set_data(G_OBJECT(widget), kItemKey, item);
@@ -110,7 +132,8 @@ void MenuItem::UpdateNative() {
     return;
   }
   if (separator) return;
-  gtk_menu_item_set_label(GTK_MENU_ITEM(widget), GtkText(caption_).c_str());
+  gtk_menu_item_set_use_underline(GTK_MENU_ITEM(widget), TRUE);
+  gtk_menu_item_set_label(GTK_MENU_ITEM(widget), MnemonicText(caption_).c_str());
   ShowShortCut(widget, shortcut_);
   if (GTK_IS_CHECK_MENU_ITEM(widget)) {
     g_signal_handlers_block_by_func(widget, reinterpret_cast<gpointer>(&OnActivate), nullptr);

@@ -181,5 +181,51 @@ TEST_F(KeepTest, NextFrameWhilePausedMovesOneFrameAndStaysPaused) {
   EXPECT_LT(Report().position, at + 0.25) << "it played on";
 }
 
+// File > Recent Files: newest first with their access keys, a file gone
+// since says so and leaves the list, Clear History empties it; each open
+// also reaches the system's recent list.
+TEST_F(KeepTest, RecentFilesListNewestFirstAndClearHistoryEmptiesThem) {
+  char folder[] = "/tmp/lumivo-recent-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string dir = std::string(folder) + "/";
+  for (const char* name : {"one.flv", "two_2.flv"}) {
+    std::ifstream in(FileNameToBytes(gtktest::Media(kClock)), std::ios::binary);
+    std::ofstream out(dir + name, std::ios::binary);
+    out << in.rdbuf();
+  }
+  ASSERT_TRUE(OpenAndPlay(FileNameFromBytes(dir + "one.flv")));
+  ASSERT_TRUE(OpenAndPlay(FileNameFromBytes(dir + "two_2.flv")));
+  Form().StopMenuItem.Click();
+  tk::MenuItem& recent = Form().RecentMenuItem;
+  ASSERT_EQ(recent.Count(), 2);
+  EXPECT_EQ(FileNameToBytes(recent.Items(0)->Caption()), "&1 two_2.flv");
+  EXPECT_EQ(FileNameToBytes(recent.Items(1)->Caption()), "&2 one.flv");
+
+  // The system's list has both, with Lumivo as the application.
+  GtkRecentManager* manager = gtk_recent_manager_get_default();
+  for (const char* name : {"one.flv", "two_2.flv"}) {
+    gchar* uri = g_filename_to_uri((dir + name).c_str(), nullptr, nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return gtk_recent_manager_has_item(manager, uri); })) << name;
+    g_free(uri);
+  }
+
+  // A file gone since: its message, and off the list.
+  remove((dir + "one.flv").c_str());
+  {
+    gtktest::MessageCatcher messages;
+    recent.Items(1)->Click();
+    ASSERT_TRUE(PumpUntil([&] { return !messages.Texts().empty(); }));
+    EXPECT_EQ(messages.Texts()[0], "Cannot find " + dir + "one.flv.");
+  }
+  ASSERT_EQ(recent.Count(), 1);
+  recent.Items(0)->Click();
+  ASSERT_TRUE(PumpUntil([&] { return PlayerProcess && FileNameToBytes(Form().CurrentFile()) == dir + "two_2.flv"; }));
+  Form().ClearHistoryMenuItem.Click();
+  EXPECT_EQ(recent.Count(), 0);
+  Form().StopMenuItem.Click();
+  remove((dir + "two_2.flv").c_str());
+  rmdir(folder);
+}
+
 }  // namespace
 }  // namespace lumivo
