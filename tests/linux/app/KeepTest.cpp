@@ -2,6 +2,7 @@
 // where it was left, the folder is a playlist, speed and frame step. The
 // clock clip's picture tells its time: grey 16 + 4 per second.
 #include <gtk/gtk.h>
+#include <signal.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -54,7 +55,10 @@ TEST_F(KeepTest, AFileLeftPartwayResumesTwoSecondsBack) {
     const char* leftBy;
     double at;
     bool resumes;
-  } cases[] = {{"Stop", 33, true}, {"another open", 33, true}, {"Stop at 0:05", 5, false}};
+  } cases[] = {{"Stop", 33, true},
+               {"another open", 33, true},
+               {"a player that crashed", 33, true},
+               {"Stop at 0:05", 5, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.leftBy);
     ASSERT_TRUE(OpenAndPlay(clock));
@@ -62,6 +66,13 @@ TEST_F(KeepTest, AFileLeftPartwayResumesTwoSecondsBack) {
     ASSERT_TRUE(AnsweredAfterNow());
     if (std::string(c.leftBy) == "another open") {
       ASSERT_TRUE(OpenAndPlay(gtktest::Media("flv1_red_blue_640x480.flv")));
+    } else if (std::string(c.leftBy) == "a player that crashed") {
+      gtktest::MessageCatcher messages;
+      const std::vector<int> players = gtktest::ChildrenNamed("mplayer");
+      ASSERT_EQ(players.size(), 1u);
+      ASSERT_EQ(kill(players[0], SIGKILL), 0);
+      ASSERT_TRUE(PumpUntil([&] { return !messages.Texts().empty(); })) << "no message for the crash";
+      ASSERT_FALSE(PlayerProcess);
     } else {
       Form().StopMenuItem.Click();
       ASSERT_FALSE(PlayerProcess);
