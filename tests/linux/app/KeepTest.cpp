@@ -238,5 +238,41 @@ TEST_F(KeepTest, RecentFilesListNewestFirstAndClearHistoryEmptiesThem) {
   rmdir(folder);
 }
 
+// The open dialog starts in the folder of the last file opened.
+TEST_F(KeepTest, TheOpenDialogStartsInTheLastFilesFolder) {
+  ASSERT_TRUE(OpenAndPlay(gtktest::Media(kClock)));
+  Form().StopMenuItem.Click();
+  struct Look {
+    std::string folder;
+    int tries = 0;
+    bool seen = false;
+  } look;
+  // Reads the chooser's folder once it is up, then cancels it.
+  const guint source = g_timeout_add(
+      50,
+      [](gpointer data) -> gboolean {
+        auto* look = static_cast<Look*>(data);
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* w = windows; w; w = w->next) {
+          if (GTK_IS_FILE_CHOOSER_DIALOG(w->data) && gtk_widget_get_mapped(GTK_WIDGET(w->data))) {
+            // None while the chooser still loads its folder.
+            gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(w->data));
+            look->folder = folder ? folder : "";
+            g_free(folder);
+            if (++look->tries < 100 && look->folder.empty()) continue;
+            look->seen = true;
+            gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_CANCEL);
+          }
+        }
+        g_list_free(windows);
+        return look->seen ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
+      },
+      &look);
+  Form().OpenMenuItem.Click();
+  if (!look.seen) g_source_remove(source);
+  ASSERT_TRUE(look.seen) << "no open dialog";
+  EXPECT_EQ(look.folder + "/", FileNameToBytes(gtktest::Media("")));
+}
+
 }  // namespace
 }  // namespace lumivo
