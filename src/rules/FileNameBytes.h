@@ -1,5 +1,6 @@
 // Linux file names are bytes, any but '/' and NUL; we hold them as wide text.
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace lumivo {
@@ -13,6 +14,10 @@ std::wstring FileNameFromBytes(const std::string& bytes);
 // become their byte again, other code points UTF-8. Other lone surrogates,
 // which no bytes give, become U+FFFD.
 std::string FileNameToBytes(const std::wstring& name);
+
+// One code point (up to U+10FFFF) in UTF-8's byte pattern, a lone surrogate
+// included: the caller decides what is valid.
+void AppendGeneralizedUtf8(std::string& bytes, uint32_t code);
 
 // Valid UTF-8 for showing: raw bytes and lone surrogates become U+FFFD.
 std::string DisplayUtf8(const std::wstring& text);

@@ -156,25 +156,6 @@ class LineReader {
 
 bool ByKey(const HistoryEntry& entry, const std::string& key) { return entry.key < key; }
 
-// Encodes one code point, or a lone surrogate, in (generalized) UTF-8.
-void AppendWtf8(std::string& bytes, uint32_t code) {
-  if (code < 0x80) {
-    bytes += static_cast<char>(code);
-  } else if (code < 0x800) {
-    bytes += static_cast<char>(0xC0 | (code >> 6));
-    bytes += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    bytes += static_cast<char>(0xE0 | (code >> 12));
-    bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    bytes += static_cast<char>(0xF0 | (code >> 18));
-    bytes += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 }  // namespace
 
 std::string Wtf8FromUtf16(const std::u16string& text) {
@@ -187,7 +168,7 @@ std::string Wtf8FromUtf16(const std::u16string& text) {
       code = 0x10000 + ((code - 0xD800) << 10) + (text[at + 1] - 0xDC00u);
       ++at;
     }
-    AppendWtf8(bytes, code);
+    AppendGeneralizedUtf8(bytes, code);
   }
   return bytes;
 }
