@@ -61,8 +61,11 @@ TEST_F(StartupTest, MenuTreeInOrderWithShortcuts) {
     std::vector<std::wstring> items;
   };
   const Top tops[] = {
-      {L"File", {L"Open...\tCtrl+O", L"-", L"Exit"}},
-      {L"Play", {L"Play\tP", L"Stop\tS", L"-", L"Full Screen\tF", L"-", L"Forward\tRight", L"Backward\tLeft"}},
+      {L"File", {L"Open...\tCtrl+O", L"Recent Files", L"-", L"Clear History", L"-", L"Exit"}},
+      {L"Play",
+       {L"Play\tP", L"Stop\tS", L"Play From Start\tHome", L"-", L"Full Screen\tF", L"-", L"Forward\tRight",
+        L"Backward\tLeft", L"-", L"Next File\tPgDn", L"Previous File\tPgUp", L"-", L"Faster\t]", L"Slower\t[",
+        L"Normal Speed\tBkSp", L"Next Frame\t."}},
       {L"Help", {L"About"}},
   };
   ASSERT_EQ(GetMenuItemCount(bar), 3);
@@ -82,7 +85,10 @@ TEST_F(StartupTest, MenuTreeInOrderWithShortcuts) {
     uint16_t value;
   } shortcuts[] = {{&Form().OpenMenuItem, 16463}, {&Form().PauseMenuItem, 80},   {&Form().StopMenuItem, 83},
                    {&Form().FullscreenMenuItem, 70}, {&Form().ForwardMenuItem, 39}, {&Form().BackwardMenuItem, 37},
-                   {&Form().ExitMenuItem, 0},      {&Form().AboutMenuItem, 0}};
+                   {&Form().ExitMenuItem, 0},      {&Form().AboutMenuItem, 0},      {&Form().FromStartMenuItem, 0x24},
+                   {&Form().NextFileMenuItem, 0x22}, {&Form().PreviousFileMenuItem, 0x21},
+                   {&Form().FasterMenuItem, 0xDD}, {&Form().SlowerMenuItem, 0xDB}, {&Form().NormalSpeedMenuItem, 0x08},
+                   {&Form().FrameStepMenuItem, 0xBE}};
   for (const auto& s : shortcuts) {
     EXPECT_EQ(s.item->ShortCut(), s.value) << std::string(s.item->Caption().begin(), s.item->Caption().end());
     EXPECT_EQ(s.item->Tag(), 0);
