@@ -27,9 +27,22 @@ void TPlayForm::LoadHistoryOnce() {
 }
 
 void TPlayForm::SaveHistoryNow() {
+  FSaveDue = false;
   // A read-only or full disk loses the history, never the playback.
   tk::SaveHistory(FHistory);
   ShowRecentFiles();
+  for (const std::wstring& file : FSystemRecentDue) tk::AddToSystemRecent(file);
+  FSystemRecentDue.clear();
+}
+
+void TPlayForm::SaveHistorySoon() {
+  // Written once the open or stop under way is done: the disk's flush and
+  // the system's recent list cost the open tens of milliseconds otherwise.
+  if (FSaveDue) return;
+  FSaveDue = true;
+  Post([this] {
+    if (FSaveDue) SaveHistoryNow();
+  });
 }
 
 double TPlayForm::RememberOpened(const std::wstring& fileName, uint64_t size) {
@@ -38,8 +51,8 @@ double TPlayForm::RememberOpened(const std::wstring& fileName, uint64_t size) {
   const double start = FHistory.StartAt(key, size);
   FHistory.Opened(key, size, tk::StateClockMs());
   FLastFile = fileName;
-  tk::AddToSystemRecent(fileName);
-  SaveHistoryNow();
+  FSystemRecentDue.push_back(fileName);
+  SaveHistorySoon();
   return start;
 }
 
@@ -51,7 +64,7 @@ void TPlayForm::RememberLeft() {
   const double duration = report.lengthKnown ? report.length : 0;
   const double start = ResumePosition(report.positionKnown ? report.position : 0, duration, FPlayedToEnd);
   FHistory.Left(HistoryKeyOf(FCurrentFile), FCurrentSize, start, tk::StateClockMs());
-  SaveHistoryNow();
+  SaveHistorySoon();
 }
 
 void TPlayForm::ShowRecentFiles() {

@@ -133,6 +133,8 @@ void TPlayForm::FormCreate(tk::Object*) {
 void TPlayForm::FormDestroy(tk::Object*) {
   FitTimer.Stop();
   StopPlayback();
+  // Nothing posted runs any more: what the playback left is written now.
+  if (FSaveDue) SaveHistoryNow();
   FProbeLines.clear();
 }
 

@@ -167,6 +167,7 @@ class TPlayForm : public tk::Form {
   // The playback ending now leaves its file where it is, for the next open.
   void RememberLeft();
   void SaveHistoryNow();
+  void SaveHistorySoon();
   void ShowRecentFiles();
   // The next or previous video of the current (or last) file's folder.
   void OpenInFolder(bool forward);
@@ -211,6 +212,10 @@ class TPlayForm : public tk::Form {
   SoundMemory FSound;
   History FHistory;
   bool FHistoryLoaded = false;
+  // A save is posted and has not run yet.
+  bool FSaveDue = false;
+  // Opened files still to go to the system's recent list.
+  std::vector<std::wstring> FSystemRecentDue;
   // The playing file's size, its key's second half.
   uint64_t FCurrentSize = 0;
   // The clip played to its end: it starts from the beginning next time.
