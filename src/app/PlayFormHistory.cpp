@@ -28,6 +28,7 @@ void TPlayForm::LoadHistoryOnce() {
 
 void TPlayForm::SaveHistoryNow() {
   FSaveDue = false;
+  SaveTimer.Stop();
   // A read-only or full disk loses the history, never the playback.
   tk::SaveHistory(FHistory);
   ShowRecentFiles();
@@ -36,13 +37,17 @@ void TPlayForm::SaveHistoryNow() {
 }
 
 void TPlayForm::SaveHistorySoon() {
-  // Written once the open or stop under way is done: the disk's flush and
-  // the system's recent list cost the open tens of milliseconds otherwise.
-  if (FSaveDue) return;
+  // Written a while after the open or stop: the disk's flush and the
+  // system's recent list would otherwise take their time from the player's
+  // start. Exit writes at once.
+  ShowRecentFiles();
   FSaveDue = true;
-  Post([this] {
-    if (FSaveDue) SaveHistoryNow();
-  });
+  if (!SaveTimer.Running()) SaveTimer.Start(kHistorySaveDelayMs);
+}
+
+void TPlayForm::SaveTimerTimer(tk::Object*) {
+  SaveTimer.Stop();
+  if (FSaveDue) SaveHistoryNow();
 }
 
 double TPlayForm::RememberOpened(const std::wstring& fileName, uint64_t size) {

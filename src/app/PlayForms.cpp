@@ -36,6 +36,7 @@ TPlayForm::TPlayForm() {
   PlayerTimer.OnTimer = [this] { PlayerTimerTimer(this); };
   StripTimer.OnTimer = [this] { StripTimerTimer(this); };
   FitTimer.OnTimer = [this] { FitTimerTimer(this); };
+  SaveTimer.OnTimer = [this] { SaveTimerTimer(this); };
   OnMouseWheel = [this](tk::Object* s, int delta) { FormMouseWheel(s, delta); };
   OnDpiChanged = [this](tk::Object* s, int dpi) { FormDpiChanged(s, dpi); };
 }

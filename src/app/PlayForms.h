@@ -35,6 +35,9 @@ inline constexpr uint32_t kStripTickMs = 100;
 // once it has stood this long: a manager refuses a client's resize while the
 // user still drags, and Wine then keeps the refused size as the window's.
 inline constexpr uint32_t kFitSettleMs = 400;
+// The history is written this long after what changed it, out of a
+// starting player's way.
+inline constexpr uint32_t kHistorySaveDelayMs = 2000;
 
 class TPlayForm : public tk::Form {
  public:
@@ -84,6 +87,8 @@ class TPlayForm : public tk::Form {
   tk::Timer StripTimer;
   // Fits a size given from outside once it stops changing.
   tk::Timer FitTimer;
+  // Writes the history a while after it changed.
+  tk::Timer SaveTimer;
 
   // Event handlers.
   void ExitMenuItemClick(tk::Object* sender);
@@ -109,6 +114,7 @@ class TPlayForm : public tk::Form {
   void FormDpiChanged(tk::Object* sender, int dpi);
   void StripTimerTimer(tk::Object* sender);
   void FitTimerTimer(tk::Object* sender);
+  void SaveTimerTimer(tk::Object* sender);
   void RecentItemClick(tk::Object* sender);
   void ClearHistoryMenuItemClick(tk::Object* sender);
   void FromStartMenuItemClick(tk::Object* sender);
