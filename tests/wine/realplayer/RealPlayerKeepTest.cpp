@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
+#include "FaultSupport.h"
 #include "PlayerState.h"
 #include "Pump.h"
 #include "RealPlayerFixture.h"
@@ -15,17 +19,20 @@ using realplayer::kPatienceMs;
 using winetest::PumpUntil;
 
 constexpr wchar_t kClock[] = L"flv1_clock_80x60.flv";  // 55 s, 10 frames a second
+constexpr wchar_t kOther[] = L"flv1_320x240.flv";
 
 class RealPlayerKeepTest : public realplayer::RealPlayerFixture {
  protected:
+  // The window in use: after Exit, the one started in its place.
+  TPlayForm& Current() { return next_ ? next_->Form() : Form(); }
   const PlayerReport& Report() { return PlayerSlaveChannel.Report(); }
   // Answered in order: a round asked after now has come back.
   bool AnsweredAfterNow() {
     const uint32_t due = Report().answers + PlayerSlaveChannel.Unanswered() + 2;
     return PumpUntil([&] { return Report().answers >= due && !PlayerSlaveChannel.SeekPending(); }, kPatienceMs);
   }
-  bool OpenAndPlay() {
-    Open(kClock);
+  bool OpenAndPlay(const wchar_t* name = kClock) {
+    TPlayFormTestAccess::Open(Current(), realplayer::Fixture(name));
     return PlayerProcess && PumpUntil([&] { return Report().positionKnown && Report().pauseKnown; }, kPatienceMs);
   }
   bool PlayAt(double seconds) {
@@ -33,30 +40,52 @@ class RealPlayerKeepTest : public realplayer::RealPlayerFixture {
            PumpUntil([&] { return !PlayerSlaveChannel.SeekPending() && Report().position >= seconds - 1; },
                      kPatienceMs);
   }
+  // Exit, then Lumivo started again (a new window reads the history afresh).
+  void ExitAndStartAgain() {
+    const HWND closing = Current().Handle();
+    Current().ExitMenuItem.Click();
+    EXPECT_FALSE(IsWindow(closing));
+    next_ = std::make_unique<faults::LiveForm>();
+    ASSERT_NE(next_->Hwnd(), nullptr);
+    // A new window takes its program's folder; the real player is in ours.
+    AppDir = folder_.Dir();
+  }
+
+  std::unique_ptr<faults::LiveForm> next_;
 };
 
-// Left at about 0:33 it starts near 0:31, and Home takes it to 0:00; left
-// at 0:05 it starts from the beginning.
+// Left at about 0:33 it starts near 0:31, however it was left, and Home
+// takes it to 0:00; left at 0:05 it starts from the beginning.
 TEST_F(RealPlayerKeepTest, AFileLeftPartwayResumesTwoSecondsBack) {
-  for (const double at : {33.0, 5.0}) {
-    SCOPED_TRACE(at);
+  const struct {
+    const char* name;
+    double at;
+    std::function<void()> leave;
+  } ways[] = {
+      {"Stop", 33, [this] { Current().StopMenuItem.Click(); }},
+      {"Stop early", 5, [this] { Current().StopMenuItem.Click(); }},
+      {"another open", 33, [this] { ASSERT_TRUE(OpenAndPlay(kOther)); }},
+      {"Exit", 33, [this] { ExitAndStartAgain(); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
     ASSERT_TRUE(OpenAndPlay());
-    ASSERT_TRUE(PlayAt(at));
+    ASSERT_TRUE(PlayAt(way.at));
     ASSERT_TRUE(AnsweredAfterNow());
-    Form().StopMenuItem.Click();
-    ASSERT_FALSE(PlayerProcess);
+    way.leave();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(OpenAndPlay());
-    if (at > 10) {
-      EXPECT_GE(Report().position, at - 3.5) << "started at " << Report().position;
-      EXPECT_LE(Report().position, at) << "started at " << Report().position;
-      EXPECT_EQ(Form().TimeLabel.Text().rfind(L"Resumed at 0:3", 0), 0u);
-      Form().FromStartMenuItem.Click();
+    if (way.at > 10) {
+      EXPECT_GE(Report().position, way.at - 3.5) << "started at " << Report().position;
+      EXPECT_LE(Report().position, way.at) << "started at " << Report().position;
+      EXPECT_EQ(Current().TimeLabel.Text().rfind(L"Resumed at 0:3", 0), 0u);
+      Current().FromStartMenuItem.Click();
       EXPECT_TRUE(PumpUntil([&] { return !PlayerSlaveChannel.SeekPending() && Report().position < 2; }, kPatienceMs))
           << "Home left it at " << Report().position;
     } else {
       EXPECT_LT(Report().position, 2) << "started at " << Report().position;
     }
-    Form().StopMenuItem.Click();
+    Current().StopMenuItem.Click();
   }
 }
 
