@@ -97,26 +97,33 @@ Figure IconFigure(const std::wstring& exe) {
 std::vector<Figure> ProcessFigures(const std::wstring& lumivo32) {
   const std::wstring lumivo = BinDir() + L"lumivo.exe";
   const std::wstring bare = BinDir() + L"bare_window.exe";
-  std::vector<double> lumivoMs, bareMs, lumivoBytes, bareBytes;
+  const std::wstring controls = BinDir() + L"bare_controls.exe";
+  std::vector<double> lumivoMs, bareMs, lumivoBytes, bareBytes, controlsBytes;
   // Taken in turns, after one unmeasured start of each.
   for (int i = 0; i <= kRuns; ++i) {
     const Start l = StartAndClose(lumivo, L"LumivoForm");
     const Start b = StartAndClose(bare, L"BareWindow");
-    if (!l.ok || !b.ok) return {Failed("Start-up", "no window")};
+    const Start c = StartAndClose(controls, L"BareWindow");
+    if (!l.ok || !b.ok || !c.ok) return {Failed("Start-up", "no window")};
     if (i == 0) continue;
     lumivoMs.push_back(l.ms);
     bareMs.push_back(b.ms);
     lumivoBytes.push_back(static_cast<double>(l.idleBytes));
     bareBytes.push_back(static_cast<double>(b.idleBytes));
+    controlsBytes.push_back(static_cast<double>(c.idleBytes));
   }
   const double startL = Median(lumivoMs), startB = Median(bareMs);
-  const double memL = Median(lumivoBytes), memB = Median(bareBytes);
+  const double memL = Median(lumivoBytes), memB = Median(bareBytes), memC = Median(controlsBytes);
   const double sizeB = FileSize(bare);
   std::vector<Figure> figures = {
       Compared("Start-up to window shown (median of 10)", Ms(startL), "bare Win32 window: " + Ms(startB),
                startL / startB, 1.15),
-      Compared("Private memory when idle (median of 10)", Bytes(memL), "bare_window.exe: " + Bytes(memB), memL / memB,
-               1.4),
+      // The seek bar and the volume are the system's trackbars, so that
+      // screen readers see them; the floor pays for that library too.
+      Compared("Private memory when idle (median of 10)", Bytes(memL),
+               "bare_controls.exe, a window with a trackbar and a line of text: " + Bytes(memC) +
+                   " (bare_window.exe alone: " + Bytes(memB) + ")",
+               memL / memC, 1.4),
       FileSizeFigure("lumivo.exe file size (64-bit, as packaged)", lumivo, sizeB),
   };
   if (!lumivo32.empty()) figures.push_back(FileSizeFigure("lumivo.exe file size (32-bit)", lumivo32, sizeB));

@@ -1,5 +1,11 @@
 // The floor for start-up and memory: a Win32 program that only opens a window.
+// Built as bare_controls.exe (BARE_CONTROLS, with the common controls 6
+// manifest), the window also holds a trackbar and a line of text: what any
+// window with a standard slider pays in memory for the library behind it.
 #include <windows.h>
+#ifdef BARE_CONTROLS
+#include <commctrl.h>
+#endif
 
 namespace {
 
@@ -26,6 +32,18 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
                                 656, 399, nullptr, nullptr, instance, nullptr);
   if (!window) return 1;
   ShowWindow(window, show);
+#ifdef BARE_CONTROLS
+  // After the first show, as the player's strip comes.
+  UpdateWindow(window);
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
+  if (!InitCommonControlsEx(&controls)) return 1;
+  if (!CreateWindowExW(0, TRACKBAR_CLASSW, L"", WS_CHILD | WS_VISIBLE | TBS_NOTICKS, 8, 8, 400, 24, window, nullptr,
+                       instance, nullptr) ||
+      !CreateWindowExW(0, L"STATIC", L"0:00 / 0:00", WS_CHILD | WS_VISIBLE, 8, 40, 200, 20, window, nullptr, instance,
+                       nullptr)) {
+    return 1;
+  }
+#endif
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);

@@ -43,7 +43,7 @@ build32="${build%/}-win32"
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DLUMIVO_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --parallel 2 --target lumivo standin_player bare_window bare_host lumivo_bench >/dev/null
+cmake --build "$build" --parallel 2 --target lumivo standin_player bare_window bare_controls bare_host lumivo_bench >/dev/null
 cmake -S "$root" -B "$build32" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake" -DLUMIVO_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build32" --parallel 2 --target lumivo >/dev/null

@@ -150,7 +150,7 @@ fi
 if step win64-configure cmake -S . -B build/win64 -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake; then
   # The benchmarks stay out of "all": built here so a change that breaks one fails.
-  step win64-bench-build cmake --build build/win64 --target lumivo_bench bare_window bare_host
+  step win64-bench-build cmake --build build/win64 --target lumivo_bench bare_window bare_controls bare_host
   if step win64-build cmake --build build/win64; then
     if [[ ! -f scripts/wine-env.sh ]]; then
       skip win64-tests "scripts/wine-env.sh is missing" counts

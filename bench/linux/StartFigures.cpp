@@ -36,12 +36,13 @@ std::vector<Figure> StartFigures(ScreenWatch& screen, const Programs& programs) 
   // are library pages no other process maps at that moment, so they come
   // and go with whatever else runs; they are shown, not judged.
   const char* memoryWhat = "Private memory once idle: Private_Dirty (median of 15; lowest to highest), and Private_Clean";
-  // Lumivo's idle window, menu bar and strip included, sets the bare one's size.
+  // Lumivo's idle window, menu bar and strip included, sets the bare one's
+  // size; the bare one shows a line of text as Lumivo's strip does.
   const Shown first = StartUntilDrawn(screen, {programs.lumivo});
   if (first.pid > 0) EndLumivo(first.pid);
   if (!first.ok) return {Failed(startWhat, "no window"), Failed(memoryWhat, "no window")};
   const std::vector<std::string> bare = {programs.bareWindow, std::to_string(first.box.width),
-                                         std::to_string(first.box.height)};
+                                         std::to_string(first.box.height), "0:00 / 0:00"};
   std::vector<double> lumivoMs, bareMs, lumivoDirty, bareDirty, lumivoClean, bareClean;
   std::string failure;
   for (int i = 0; i <= kRuns && failure.empty(); ++i) {
@@ -62,10 +63,10 @@ std::vector<Figure> StartFigures(ScreenWatch& screen, const Programs& programs) 
   if (!failure.empty()) return {Failed(startWhat, failure), Failed(memoryWhat, "not measured")};
   const std::string size = std::to_string(first.box.width) + "x" + std::to_string(first.box.height);
   return {
-      Compared(startWhat, MsSpread(lumivoMs), "bare GTK 3 window, " + size + ": " + MsSpread(bareMs),
+      Compared(startWhat, MsSpread(lumivoMs), "bare GTK 3 window with a line of text, " + size + ": " + MsSpread(bareMs),
                Median(lumivoMs) / Median(bareMs), 1.15),
       Compared(memoryWhat, BytesSpread(lumivoDirty) + "; clean " + Bytes(Median(lumivoClean)),
-               "bare GTK 3 window: " + BytesSpread(bareDirty) + "; clean " + Bytes(Median(bareClean)),
+               "the same bare window: " + BytesSpread(bareDirty) + "; clean " + Bytes(Median(bareClean)),
                Median(lumivoDirty) / Median(bareDirty), 1.4),
   };
 }
