@@ -99,7 +99,7 @@ std::vector<Figure> HearingFigures(lumivo::TPlayForm& form) {
       if (i > 0) answers.push_back(NowMs() - start);
     }
     if (answers.size() == 10) {
-      figures.push_back({answerWhat, Ms(Median(answers)), "one player tick: " + Ms(lumivo::kPlayerTickMs), "", "",
+      figures.push_back({answerWhat, Ms(Median(answers)), "the ask interval: " + Ms(lumivo::kAskIntervalMs), "", "",
                          false});
     } else {
       figures.push_back(Failed(answerWhat, "the player stopped answering"));

@@ -14,9 +14,6 @@ constexpr uint16_t kEscapeKey = 27;
 constexpr uint16_t kUpKey = 38;
 constexpr uint16_t kDownKey = 40;
 constexpr uint16_t kMuteKey = 'M';
-// A key is asked about a tick after it went, once the player has had a
-// frame or two to act on it.
-constexpr int kTicksAfterKey = 1;
 }  // namespace
 
 void TPlayForm::PauseMenuItemClick(tk::Object*) {
@@ -31,9 +28,11 @@ void TPlayForm::PauseMenuItemClick(tk::Object*) {
     }
     return;
   }
+  // The caption changes when the player says it paused or resumed: the
+  // question goes with the key, and the player answers once it has acted.
+  const PlayerChannel::OneWrite together(PlayerSlaveChannel);
   SendKeyToPlayer(kPauseKey);
-  // The caption changes when the player says it paused or resumed.
-  FTicksToAsk = kTicksAfterKey;
+  AskAfterCommand();
 }
 
 void TPlayForm::ForwardMenuItemClick(tk::Object* sender) {
@@ -41,22 +40,28 @@ void TPlayForm::ForwardMenuItemClick(tk::Object* sender) {
   auto* item = dynamic_cast<tk::MenuItem*>(sender);
   if (!item) return;
   const uint16_t key = item->Tag() != 0 ? static_cast<uint16_t>(item->Tag() & 0xFFFF) : item->ShortCut();
+  const PlayerChannel::OneWrite together(PlayerSlaveChannel);
   SendKeyToPlayer(key);
-  FTicksToAsk = kTicksAfterKey;
+  AskAfterCommand();
 }
 
 void TPlayForm::StopMenuItemClick(tk::Object*) { StopPlayback(); }
 
 void TPlayForm::FromStartMenuItemClick(tk::Object*) {
   if (!PlayerProcess) return;
-  FNoticeTicks = 0;
+  ShowNotice(std::wstring());
   // An absolute seek, which the player ends a pause for, as for the bar.
+  const PlayerChannel::OneWrite together(PlayerSlaveChannel);
   PlayerSlaveChannel.Seek(0);
-  FTicksToAsk = kTicksAfterKey;
+  AskAfterCommand();
 }
 
 void TPlayForm::SendSpeed() {
-  if (PlayerProcess) PlayerSlaveChannel.SendLines(FSpeed.Command());
+  if (PlayerProcess) {
+    const PlayerChannel::OneWrite together(PlayerSlaveChannel);
+    PlayerSlaveChannel.SendLines(FSpeed.Command());
+    AskAfterCommand();
+  }
   ShowStripState();
 }
 
@@ -70,8 +75,9 @@ void TPlayForm::SpeedMenuItemClick(tk::Object* sender) {
 void TPlayForm::FrameStepMenuItemClick(tk::Object*) {
   if (!PlayerProcess) return;
   // The player shows the next frame and pauses again; playing, it pauses.
+  const PlayerChannel::OneWrite together(PlayerSlaveChannel);
   PlayerSlaveChannel.Send("frame_step");
-  FTicksToAsk = kTicksAfterKey;
+  AskAfterCommand();
 }
 
 namespace {

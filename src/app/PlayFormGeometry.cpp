@@ -1,11 +1,14 @@
 // Sizing for the video, aspect fit and full screen.
 #include "Geometry.h"
 #include "PlayForms.h"
+#include "PlayerState.h"
 #include "Screen.h"
 
 namespace lumivo {
 
 void TPlayForm::FormResize(tk::Object*) {
+  // Minimized, nobody sees the position: it is not asked for.
+  if (PlayerProcess) KeepAsking();
   // The layout follows the size the window has now, whoever gave it.
   LayOutStrip();
   if (SizingItself()) {

@@ -9,6 +9,7 @@
 #include "PlayerFile.h"
 #include "PlayerLaunch.h"
 #include "PlayerState.h"
+#include "PlayerWatch.h"
 #include "ProbeRun.h"
 #include "ProductInfo.h"
 #include "RecentMenu.h"
@@ -17,9 +18,6 @@
 namespace lumivo {
 
 namespace {
-
-// "Resumed at ..." stays this many player ticks (3 s).
-constexpr int kNoticeTicks = 3000 / static_cast<int>(kPlayerTickMs);
 
 // Sets a flag for as long as it lives and puts back what it was.
 class ScopedFlag {
@@ -127,16 +125,28 @@ void TPlayForm::OpenMediaFile(const std::wstring& fileName) {
     tk::ShowMessageBox(Handle(), text, L"Error", tk::MessageIcon::Error);
     return;
   }
-  // A muted start: its first commands, before the first round of questions.
-  const std::string commands = FSound.StartCommands();
-  if (!commands.empty()) PlayerSlaveChannel.SendLines(commands);
-  // The speed chosen holds for every file while Lumivo runs.
-  if (!FSpeed.Normal()) PlayerSlaveChannel.SendLines(FSpeed.Command());
+  // Heard from now on the moment it speaks; a player nobody would hear is
+  // not left to play.
+  if (!WatchPlayer([this] { PlayerHeard(); })) {
+    EndPlayer();
+    const std::wstring text = std::wstring(L"Cannot run ") + PlayerProgramName() + L".";
+    tk::ShowMessageBox(Handle(), text, L"Error", tk::MessageIcon::Error);
+    return;
+  }
+  {
+    // One write: a muted start's commands, the speed chosen (it holds for
+    // every file while Lumivo runs), keys that waited, the first questions.
+    const PlayerChannel::OneWrite together(PlayerSlaveChannel);
+    const std::string commands = FSound.StartCommands();
+    if (!commands.empty()) PlayerSlaveChannel.SendLines(commands);
+    if (!FSpeed.Normal()) PlayerSlaveChannel.SendLines(FSpeed.Command());
+    DeliverWaitingKeys();
+    FAskSound = true;
+    AskPlayerState();
+  }
+  AskTimer.Start(kAskIntervalMs);
   FNotice = start > 0 ? ResumedText(start) : std::wstring();
-  FNoticeTicks = start > 0 ? kNoticeTicks : 0;
-  FTicksToAsk = 0;
-  FAskSound = true;
-  PlayerTimer.Start(kPlayerTickMs);
+  if (start > 0) NoticeTimer.Start(kNoticeMs);
   HoldAwake(*this);
   Activate();
   PauseMenuItem.SetCaption(L"Pause");
@@ -195,9 +205,11 @@ void TPlayForm::StopPlayback() {
   if (FProbe) FProbe->Cancel();
   RememberLeft();
   FPlayedToEnd = false;
-  FNoticeTicks = 0;
+  NoticeTimer.Stop();
   ReleaseAwake();
-  PlayerTimer.Stop();
+  AskTimer.Stop();
+  RedrawTimer.Stop();
+  FRedrawsDue = 0;
   EndPlayer();
   FReplayFile.clear();
   FCurrentFile.clear();

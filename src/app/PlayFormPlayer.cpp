@@ -8,14 +8,12 @@
 #include "PlayerLaunch.h"
 #include "PlayerPicture.h"
 #include "PlayerState.h"
+#include "PlayerWatch.h"
 
 namespace lumivo {
 
-void TPlayForm::PlayerTimerTimer(tk::Object*) {
-  if (!PlayerProcess) {
-    PlayerTimer.Stop();
-    return;
-  }
+void TPlayForm::PlayerHeard() {
+  if (!PlayerProcess) return;
   PlayerSlaveChannel.Drain();
   PlayerExit exit;
   if (PlayerHasEnded(exit)) {
@@ -23,17 +21,61 @@ void TPlayForm::PlayerTimerTimer(tk::Object*) {
     return;
   }
   DeliverWaitingKeys();
-  if (FTicksToRedraw > 0) {
-    --FTicksToRedraw;
-    if (FTicksToRedraw == 0 || FTicksToRedraw == kTicksToRedraw - kTicksToFirstRedraw) RedrawPlayerPicture();
-  }
-  if (FNoticeTicks > 0 && --FNoticeTicks == 0) ShowStripState();
   ShowPlayerState();
   DeliverSoundKeys();
-  if (--FTicksToAsk <= 0) {
-    AskPlayerState();
-    FTicksToAsk = kTicksBetweenAsks;
+  KeepAsking();
+}
+
+void TPlayForm::AskTimerTimer(tk::Object*) {
+  if (!PlayerProcess || Minimized()) {
+    // Restoring the window asks again (FormResize).
+    AskTimer.Stop();
+    return;
   }
+  AskPlayerState();
+}
+
+void TPlayForm::KeepAsking() {
+  const PlayerReport& report = PlayerSlaveChannel.Report();
+  // Until it has said it plays, or while the volume is still to be read,
+  // it is asked on the beat too.
+  const bool moving = !report.pauseKnown || !report.paused || FAskSound;
+  if (PlayerProcess && moving && !Minimized()) {
+    if (!AskTimer.Running()) AskTimer.Start(kAskIntervalMs);
+  } else {
+    AskTimer.Stop();
+  }
+}
+
+void TPlayForm::AskAfterCommand() {
+  AskPlayerState();
+  // Paused now or not, the answer decides whether the beat goes on.
+  if (PlayerProcess && !Minimized() && !AskTimer.Running()) AskTimer.Start(kAskIntervalMs);
+}
+
+void TPlayForm::NoticeTimerTimer(tk::Object*) {
+  NoticeTimer.Stop();
+  ShowStripState();
+}
+
+void TPlayForm::ShowNotice(const std::wstring& text) {
+  FNotice = text;
+  if (text.empty()) {
+    NoticeTimer.Stop();
+  } else {
+    NoticeTimer.Start(kNoticeMs);
+  }
+  ShowStripState();
+}
+
+void TPlayForm::RedrawTimerTimer(tk::Object*) {
+  if (!PlayerProcess || --FRedrawsDue <= 0) {
+    RedrawTimer.Stop();
+    FRedrawsDue = 0;
+  } else {
+    RedrawTimer.Start(kLastRedrawMs);
+  }
+  if (PlayerProcess) RedrawPlayerPicture();
 }
 
 void TPlayForm::AskPlayerState() {

@@ -9,8 +9,6 @@ namespace {
 
 // The widest time the label is sized for.
 constexpr wchar_t kWidestTime[] = L"00:00:00 / 00:00:00  1.75x";
-// A change is read back once the player has had a frame or two for it.
-constexpr int kTicksAfterChange = 1;
 
 bool FullScreen(const tk::Form& form) { return form.GetBorderStyle() == tk::BorderStyle::None; }
 
@@ -69,7 +67,12 @@ void TPlayForm::LayOutStrip() {
   VideoArea.SetBounds(0, 0, width, videoHeight);
   // Once the area has its new size on screen, and the player has seen it,
   // the player draws its picture again: paused, it would not.
-  if (PlayerProcess) PostAfterPaint([this] { FTicksToRedraw = kTicksToRedraw; });
+  if (PlayerProcess) {
+    PostAfterPaint([this] {
+      FRedrawsDue = 2;
+      RedrawTimer.Start(kFirstRedrawMs);
+    });
+  }
   Strip.SetBounds(0, height - FStripHeight, width, FStripHeight);
   Strip.SetVisible(!fullScreen || FStripReveal.Shown());
   // Over the video in full screen.
@@ -106,7 +109,7 @@ void TPlayForm::ShowStripState() {
     SeekBar.SetPosition(0);
   }
   // "Resumed at 12:34" for its while, in place of the time.
-  if (playing && FNoticeTicks > 0) time = FNotice;
+  if (playing && NoticeTimer.Running()) time = FNotice;
   if (playing && !FSpeed.Normal()) time += L"  " + FSpeed.StripText();
   TimeLabel.SetText(time);
 
@@ -126,13 +129,17 @@ void TPlayForm::PlayButtonClick(tk::Object*) { PauseMenuItem.Click(); }
 
 void TPlayForm::SeekBarChange(tk::Object*, bool finished) {
   if (!PlayerProcess) return;
-  if (finished && PlayerSlaveChannel.Seek(BarTicksToSeconds(SeekBar.Position()))) FTicksToAsk = kTicksAfterChange;
+  if (finished) {
+    const PlayerChannel::OneWrite together(PlayerSlaveChannel);
+    if (PlayerSlaveChannel.Seek(BarTicksToSeconds(SeekBar.Position()))) AskAfterCommand();
+  }
   ShowStripState();
 }
 
 void TPlayForm::VolumeBarChange(tk::Object*, bool) {
   if (!PlayerProcess) return;
   // Heard at once, as the hand moves.
+  const PlayerChannel::OneWrite together(PlayerSlaveChannel);
   if (!PlayerSlaveChannel.SetVolume(VolumeBar.Position())) return;
   FSound.VolumeSet(VolumeBar.Position());
   SoundChanged();
@@ -150,6 +157,7 @@ void TPlayForm::ChangeVolume(int steps) {
   // From what the slider shows: a quick run of steps builds on the last one
   // before the player has answered it.
   const int volume = SteppedVolume(VolumeBar.Position(), steps);
+  const PlayerChannel::OneWrite together(PlayerSlaveChannel);
   if (!PlayerSlaveChannel.SetVolume(volume)) return;
   FSound.VolumeSet(volume);
   VolumeBar.SetPosition(volume);
@@ -161,6 +169,7 @@ void TPlayForm::ToggleMute() {
   // From what the button shows, as the volume keys step from the slider: a
   // quick M M builds on the first before the player has answered it.
   const bool muted = !MuteButton.Checked();
+  const PlayerChannel::OneWrite together(PlayerSlaveChannel);
   if (!PlayerSlaveChannel.SetMute(muted)) return;
   MuteButton.SetChecked(muted);
   // The slider keeps the volume unmuting gives back.
@@ -169,9 +178,9 @@ void TPlayForm::ToggleMute() {
 }
 
 void TPlayForm::SoundChanged() {
-  // Read back from the player once it has had a frame for the change.
+  // Read back from the player with the command, in its write.
   FAskSound = true;
-  FTicksToAsk = kTicksAfterChange;
+  AskAfterCommand();
 }
 
 void TPlayForm::StripTimerTimer(tk::Object*) {

@@ -33,7 +33,9 @@ TPlayForm::TPlayForm() {
   SetAcceptFiles(true);
   OnDropFiles = [this](tk::Object* s, const std::vector<std::wstring>& files) { FormDropFiles(s, files); };
   OnAppCommand = [this](tk::Object* s, uint16_t command) { return FormAppCommand(s, command); };
-  PlayerTimer.OnTimer = [this] { PlayerTimerTimer(this); };
+  AskTimer.OnTimer = [this] { AskTimerTimer(this); };
+  NoticeTimer.OnTimer = [this] { NoticeTimerTimer(this); };
+  RedrawTimer.OnTimer = [this] { RedrawTimerTimer(this); };
   StripTimer.OnTimer = [this] { StripTimerTimer(this); };
   FitTimer.OnTimer = [this] { FitTimerTimer(this); };
   SaveTimer.OnTimer = [this] { SaveTimerTimer(this); };

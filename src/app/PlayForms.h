@@ -18,17 +18,16 @@
 
 namespace lumivo {
 
-// How often the running player is heard: its output drained, its end
-// noticed, keys waiting for its window handed over.
-// Every tick costs the window's own CPU time while a video plays.
-inline constexpr uint32_t kPlayerTickMs = 125;
-// Ticks between two rounds of questions about its state (4 a second: the
-// timer keeps its beat, it does not drift).
-inline constexpr int kTicksBetweenAsks = 2;
-// Ticks from the video area's new size on screen to the player's redraws:
-// one soon, one later for a busy player that had not yet seen the size.
-inline constexpr int kTicksToRedraw = 8;
-inline constexpr int kTicksToFirstRedraw = 2;
+// The player is heard the moment it writes or ends; it is asked where it
+// is this often, and only while it plays in a window that is not
+// minimized: paused or hidden, nothing wakes the window.
+inline constexpr uint32_t kAskIntervalMs = 250;
+// From the video area's new size on screen to the player's redraws: one
+// soon, one later for a busy player that had not yet seen the size.
+inline constexpr uint32_t kFirstRedrawMs = 250;
+inline constexpr uint32_t kLastRedrawMs = 750;
+// How long a notice stands in the strip in place of the time.
+inline constexpr uint32_t kNoticeMs = 3000;
 // How often full screen looks for the pointer at the bottom edge.
 inline constexpr uint32_t kStripTickMs = 100;
 // A size the user or the window manager gives is fitted to the video's shape
@@ -73,8 +72,12 @@ class TPlayForm : public tk::Form {
   tk::MenuItem SlowerMenuItem;
   tk::MenuItem NormalSpeedMenuItem;
   tk::MenuItem FrameStepMenuItem;
-  // Hears the running player: its answers, its end, and keys waiting for it.
-  tk::Timer PlayerTimer;
+  // Asks the playing player where it is.
+  tk::Timer AskTimer;
+  // Takes a notice in the strip away again.
+  tk::Timer NoticeTimer;
+  // Has the player draw its picture again for the video area's new size.
+  tk::Timer RedrawTimer;
   // The player draws into this area; the strip lies under it.
   tk::Panel VideoArea;
   tk::Panel Strip;
@@ -105,7 +108,9 @@ class TPlayForm : public tk::Form {
   void StopMenuItemClick(tk::Object* sender);
   void FormDropFiles(tk::Object* sender, const std::vector<std::wstring>& files);
   bool FormAppCommand(tk::Object* sender, uint16_t command);
-  void PlayerTimerTimer(tk::Object* sender);
+  void AskTimerTimer(tk::Object* sender);
+  void NoticeTimerTimer(tk::Object* sender);
+  void RedrawTimerTimer(tk::Object* sender);
   void PlayButtonClick(tk::Object* sender);
   void SeekBarChange(tk::Object* sender, bool finished);
   void MuteButtonClick(tk::Object* sender);
@@ -143,8 +148,16 @@ class TPlayForm : public tk::Form {
   bool CheckPlayerInstalled();
 
   void PlayerEnded(const PlayerExit& exit);
+  // The running player wrote or ended: what it said is shown at once.
+  void PlayerHeard();
   void ShowPlayerState();
   void AskPlayerState();
+  // A command that changes the player's state went: its questions follow
+  // it in the same write (the caller holds a PlayerChannel::OneWrite).
+  void AskAfterCommand();
+  // The position is asked on a beat only while it moves and can be seen.
+  void KeepAsking();
+  void ShowNotice(const std::wstring& text);
 
   void BuildMenu();
   void CreateStrip();
@@ -203,8 +216,6 @@ class TPlayForm : public tk::Form {
   std::wstring FReplayFile;
   // The identify run of the open under way, while it runs.
   BackgroundProbe* FProbe = nullptr;
-  // Timer ticks until the player is asked again how it is.
-  int FTicksToAsk = 0;
   tk::Font FStripFont;
   int FStripHeight = 0;
   int FTimeTextWidth = 0;
@@ -230,15 +241,13 @@ class TPlayForm : public tk::Form {
   std::wstring FLastFile;
   // Files of the folder that failed to open: the walk passes them.
   std::vector<std::wstring> FFailedInFolder;
-  // Shown in the strip in place of the time while above 0 (player ticks).
+  // Shown in the strip in place of the time while NoticeTimer runs.
   std::wstring FNotice;
-  int FNoticeTicks = 0;
   PlaybackSpeed FSpeed;
   // The player's answers already shown.
   uint32_t FAnswersShown = 0;
-  // Timer ticks until the player draws its picture again for the video
-  // area's new size; 0 when none is due.
-  int FTicksToRedraw = 0;
+  // Redraws still due for the video area's new size.
+  int FRedrawsDue = 0;
 };
 
 // The main window, once the application has made it.

@@ -14,6 +14,7 @@ bool PlayerChannel::Create() {
 }
 
 void PlayerChannel::Close() {
+  held_.clear();
   pipes_.Close();
   splitter_ = PlayerLineSplitter();
   conversation_.Reset();
@@ -54,8 +55,19 @@ const char* QuestionText(PlayerQuestion question) {
 bool PlayerChannel::Write(const std::string& line) {
   // A player that has not read what it was asked is not sent more.
   if (!pipes_.IsOpen() || !conversation_.CanAsk()) return false;
+  if (holding_ > 0) {
+    held_ += line;
+    return true;
+  }
   // Fits the pipe whole: what is unanswered is far below its size.
   return pipes_.Write(line.data(), line.size());
+}
+
+PlayerChannel::OneWrite::~OneWrite() {
+  if (--channel_.holding_ > 0 || channel_.held_.empty()) return;
+  std::string lines;
+  lines.swap(channel_.held_);
+  if (channel_.pipes_.IsOpen()) channel_.pipes_.Write(lines.data(), lines.size());
 }
 
 bool PlayerChannel::Send(const char* command) { return Write(std::string(command) + "\n"); }

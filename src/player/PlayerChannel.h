@@ -52,6 +52,20 @@ class PlayerChannel {
 
   const PlayerReport& Report() const { return conversation_.Report(); }
 
+  // Everything written while one lives goes to the player in one write
+  // when the last ends: a command and the questions about its effect
+  // arrive together, and the player answers them together.
+  class OneWrite {
+   public:
+    explicit OneWrite(PlayerChannel& channel) : channel_(channel) { ++channel_.holding_; }
+    ~OneWrite();
+    OneWrite(const OneWrite&) = delete;
+    OneWrite& operator=(const OneWrite&) = delete;
+
+   private:
+    PlayerChannel& channel_;
+  };
+
   static constexpr uint32_t kMaxDrainBytes = 256 * 1024;
   static constexpr uint32_t kMaxUnanswered = PlayerConversation::kMaxUnanswered;
 
@@ -61,6 +75,9 @@ class PlayerChannel {
   PlayerPipes pipes_;
   PlayerLineSplitter splitter_;
   PlayerConversation conversation_;
+  // Writes held for one write while OneWrite scopes live.
+  int holding_ = 0;
+  std::string held_;
 };
 
 }  // namespace lumivo

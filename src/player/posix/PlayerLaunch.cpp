@@ -3,6 +3,7 @@
 #include "ChildProcess.h"
 #include "FileNameBytes.h"
 #include "KeyForward.h"
+#include "PlayerWatch.h"
 #include "PlayerArguments.h"
 #include "PlayerState.h"
 
@@ -44,6 +45,7 @@ bool PlayerHasEnded(PlayerExit& exit) {
 }
 
 void EndPlayer() {
+  UnwatchPlayer();
   if (PlayerProcess && !PlayerProcess.Ended()) EndChild(PlayerProcess.Get());
   PlayerProcess.Close();
   PlayerSlaveChannel.Close();

@@ -18,6 +18,8 @@ class PlayerPipes {
   void ReleasePlayerEnds();
   void Close();
   bool IsOpen() const { return static_cast<bool>(ourOutput_); }
+  // Our end of the player's output, for the event loop to watch.
+  int OurOutput() const { return ourOutput_.Get(); }
   // Whole or not at all; never waits (what we write is far below the pipe's
   // room), and a player that has gone makes it fail rather than end us.
   bool Write(const char* data, size_t size);

@@ -6,6 +6,7 @@
 
 #include "Commands.h"
 #include "KeyForward.h"
+#include "PlayerWatch.h"
 #include "LaunchProcess.h"
 #include "PlayerJob.h"
 #include "PlayerState.h"
@@ -69,12 +70,17 @@ bool StartPlayer(const PlayRequest& request) {
     channel.Close();
     return false;
   }
-  channel.Pipes().ReleasePlayerEnds();
   PlayerProcess.Reset(PlayerProcessInfo.hProcess);
+  // A player nobody hears would play on unseen: none at all is better.
+  if (!channel.Pipes().ReleasePlayerEnds(PlayerProcess.Get())) {
+    EndPlayer();
+    return false;
+  }
   return true;
 }
 
 void EndPlayer() {
+  UnwatchPlayer();
   if (PlayerProcess) TerminateProcess(PlayerProcess.Get(), 0);
   PlayerProcess.Close();
   PlayerSlaveChannel.Close();

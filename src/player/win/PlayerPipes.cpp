@@ -17,34 +17,47 @@ bool MakePipe(tk::KernelHandle& readEnd, tk::KernelHandle& writeEnd) {
   return CreatePipe(readEnd.Receive(), writeEnd.Receive(), &inherit, kPipeBytes) != 0;
 }
 
-bool BytesWaiting(HANDLE pipe) {
-  DWORD waiting = 0;
-  return PeekNamedPipe(pipe, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0;
+// The output pipe is named, because only a named pipe is read with an
+// event to wait on; the name is ours alone, and the one instance taken.
+bool MakeOutputPipe(tk::KernelHandle& readEnd, tk::KernelHandle& writeEnd) {
+  static LONG made = 0;
+  wchar_t name[96];
+  wsprintfW(name, L"\\\\.\\pipe\\lumivo-%lu-%lu-%lu", GetCurrentProcessId(),
+            static_cast<unsigned long>(InterlockedIncrement(&made)), GetTickCount());
+  readEnd.Reset(CreateNamedPipeW(name, PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+                                 PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0,
+                                 kPipeBytes, 0, nullptr));
+  if (!readEnd) return false;
+  SECURITY_ATTRIBUTES inherit = {};
+  inherit.nLength = sizeof inherit;
+  inherit.bInheritHandle = TRUE;
+  writeEnd.Reset(CreateFileW(name, GENERIC_WRITE, 0, &inherit, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return static_cast<bool>(writeEnd);
 }
 
 }  // namespace
 
 bool PlayerPipes::Create() {
   Close();
-  if (!MakePipe(playerInput_, ourInput_) || !MakePipe(ourOutput_, playerOutput_)) {
+  if (!MakePipe(playerInput_, ourInput_) || !MakeOutputPipe(ourOutput_, playerOutput_)) {
     Close();
     return false;
   }
   SetHandleInformation(ourInput_.Get(), HANDLE_FLAG_INHERIT, 0);
-  SetHandleInformation(ourOutput_.Get(), HANDLE_FLAG_INHERIT, 0);
-  // A read of an empty pipe then fails at once instead of waiting.
-  DWORD mode = PIPE_READMODE_BYTE | PIPE_NOWAIT;
-  noWait_ = SetNamedPipeHandleState(ourOutput_.Get(), &mode, nullptr, nullptr) != 0;
   return true;
 }
 
-void PlayerPipes::ReleasePlayerEnds() {
+bool PlayerPipes::ReleasePlayerEnds(HANDLE process) {
   playerInput_.Close();
   playerOutput_.Close();
+  return ourOutput_ && reader_.Start(ourOutput_.Get(), process);
 }
 
 void PlayerPipes::Close() {
-  ReleasePlayerEnds();
+  // The reader first: it reads our end until it is told to stop.
+  reader_.Stop();
+  playerInput_.Close();
+  playerOutput_.Close();
   ourInput_.Close();
   ourOutput_.Close();
 }
@@ -56,12 +69,6 @@ bool PlayerPipes::Write(const char* data, size_t size) {
   return WriteFile(ourInput_.Get(), data, bytes, &written, nullptr) && written == bytes;
 }
 
-size_t PlayerPipes::Read(char* buffer, size_t size) {
-  if (!ourOutput_) return 0;
-  if (!noWait_ && !BytesWaiting(ourOutput_.Get())) return 0;
-  DWORD got = 0;
-  if (!ReadFile(ourOutput_.Get(), buffer, static_cast<DWORD>(size), &got, nullptr)) return 0;
-  return got;
-}
+size_t PlayerPipes::Read(char* buffer, size_t size) { return ourOutput_ ? reader_.Take(buffer, size) : 0; }
 
 }  // namespace lumivo

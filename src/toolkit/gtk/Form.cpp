@@ -173,11 +173,14 @@ struct FormWindowProc {
   static gboolean WindowState(GtkWidget*, GdkEventWindowState* event, gpointer data) {
     Form* form = Of(data);
     Form::Parts& parts = *form->parts_;
+    const bool wasMinimized = parts.minimized;
     parts.maximized = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
     parts.minimized = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
     parts.fullscreen = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
     // Given back by the manager: its frame is read afresh from now on.
     if (!parts.fullscreen && form->border_style_ != BorderStyle::None) parts.managerFullScreen = false;
+    // As on Windows, where minimizing sizes the client to nothing and back.
+    if (wasMinimized != parts.minimized && !form->events_muted_ && form->OnResize) form->OnResize(form);
     return FALSE;
   }
 

@@ -80,6 +80,12 @@ bool TypeKey(const std::string& keysym) {
   return system(command.c_str()) == 0;
 }
 
+void HandleSentInput() {
+  gdk_display_sync(gdk_display_get_default());
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+}
+
 bool ClickAt(int x, int y, int clicks) {
   const std::string command = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
                               " click --repeat " + std::to_string(clicks) + " --delay 80 1";

@@ -73,6 +73,9 @@ bool TypeKey(const std::string& keysym);
 // The pointer moved to x, y on the screen and the left button clicked
 // there `clicks` times in a row (2: a double click), through the X server's
 // test extension (xdotool).
+// Input already given to the X server (by xdotool) has reached the window
+// and been handled: a round trip brings its events in, and they run.
+void HandleSentInput();
 bool ClickAt(int x, int y, int clicks = 1);
 
 // Processes whose parent is this process, by name ("mplayer"); zombies included.

@@ -30,7 +30,11 @@ class KeepTest : public PlayFormTest {
   }
   // Answered in order: a round asked after now has come back.
   bool AnsweredAfterNow() {
-    const uint32_t due = Report().answers + PlayerSlaveChannel.Unanswered() + 2;
+    // Asked by the test itself: a paused player is asked nothing.
+    gtktest::HandleSentInput();
+    const PlayerQuestion round[] = {PlayerQuestion::kPaused, PlayerQuestion::kPosition};
+    if (!PumpUntil([&] { return PlayerSlaveChannel.Ask(round, 2); })) return false;
+    const uint32_t due = Report().answers + PlayerSlaveChannel.Unanswered();
     return PumpUntil([&] { return Report().answers >= due && !PlayerSlaveChannel.SeekPending(); });
   }
   // Opened and playing, the player's first position known.

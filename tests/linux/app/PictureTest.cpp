@@ -34,9 +34,16 @@ class PictureTest : public PlayFormTest {
   bool Playing() { return Report().pauseKnown && !Report().paused; }
   // The player has answered rounds asked after now.
   bool AnsweredAgain(int rounds) {
-    // Rounds asked before now may still be in flight; answers come in order.
-    const uint32_t due = Report().answers + PlayerSlaveChannel.Unanswered() + 2u * rounds;
-    return PumpUntil([&] { return Report().answers >= due; });
+    // Rounds asked by the test itself (a paused player is asked nothing),
+    // one after another; answers come in order, so all before are in.
+    gtktest::HandleSentInput();
+    for (int i = 0; i < rounds; ++i) {
+      const PlayerQuestion round[] = {PlayerQuestion::kPaused, PlayerQuestion::kPosition};
+      if (!PumpUntil([&] { return PlayerSlaveChannel.Ask(round, 2); })) return false;
+      const uint32_t due = Report().answers + PlayerSlaveChannel.Unanswered();
+      if (!PumpUntil([&] { return Report().answers >= due; })) return false;
+    }
+    return true;
   }
 
   void PlayClockFrom(double seconds) {
@@ -120,6 +127,13 @@ TEST_F(PictureTest, AClickOnTheVideoPausesAndASecondResumes) {
   EXPECT_EQ(CentreGrey(), still) << "the picture moved while paused";
   EXPECT_EQ(Form().PauseMenuItem.Caption(), L"Play");
 
+  // A second click, not the second half of a double click: the player
+  // answers a paused round at once, so the system's double-click time is
+  // waited out as a user's hand would.
+  gint doubleClickMs = 400;
+  g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &doubleClickMs, nullptr);
+  const gint64 apart = g_get_monotonic_time() + (doubleClickMs + 100) * G_GINT64_CONSTANT(1000);
+  ASSERT_TRUE(PumpUntil([&] { return g_get_monotonic_time() >= apart; }));
   ASSERT_TRUE(ClickAt(click.x, click.y));
   ASSERT_TRUE(PumpUntil([&] { return Playing(); })) << "a second click did not resume";
   EXPECT_TRUE(PumpUntil([&] { return CentreGrey() >= still + 4; })) << "the picture stood still at " << still;

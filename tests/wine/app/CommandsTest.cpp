@@ -38,7 +38,7 @@ LRESULT CALLBACK NoteArrived(HWND window, UINT message, WPARAM wParam, LPARAM lP
 }
 bool LeftOversHandled() {
   arrived = fired = false;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 2 * kPlayerTickMs, NoteFired);
+  const UINT_PTR timer = SetTimer(nullptr, 0, 2 * kAskIntervalMs, NoteFired);
   if (timer == 0) return false;
   const HWND marker = CreateWindowExW(0, L"STATIC", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
   if (marker == nullptr) {

@@ -126,7 +126,9 @@ void ThePlayerGotTheWholeName(Run& run) {
 // its message loop by then, and Lumivo's timer has run on past it.
 bool PlayerAnsweredLaterQuestions() {
   for (int round = 0; round < 2; ++round) {
-    const uint32_t later = PlayerSlaveChannel.Report().answers + PlayerSlaveChannel.Unanswered() + 1;
+    // Asked here: a paused player is asked nothing.
+    if (!PumpUntil([] { return PlayerSlaveChannel.Ask(PlayerQuestion::kPosition); }, 30000)) return false;
+    const uint32_t later = PlayerSlaveChannel.Report().answers + PlayerSlaveChannel.Unanswered();
     if (!PumpUntil([&] { return PlayerSlaveChannel.Report().answers >= later; }, 30000)) return false;
   }
   return true;
@@ -138,7 +140,7 @@ bool tickTimerFired;
 void CALLBACK NoteTickTimer(HWND, UINT, UINT_PTR, DWORD) { tickTimerFired = true; }
 bool PlayerTickHadItsTurn() {
   tickTimerFired = false;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 2 * kPlayerTickMs, NoteTickTimer);
+  const UINT_PTR timer = SetTimer(nullptr, 0, 2 * kAskIntervalMs, NoteTickTimer);
   const bool turned = timer != 0 && PumpUntil([] { return tickTimerFired; }, 30000);
   if (timer != 0) KillTimer(nullptr, timer);
   return turned;

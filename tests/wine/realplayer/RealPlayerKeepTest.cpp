@@ -28,7 +28,10 @@ class RealPlayerKeepTest : public realplayer::RealPlayerFixture {
   const PlayerReport& Report() { return PlayerSlaveChannel.Report(); }
   // Answered in order: a round asked after now has come back.
   bool AnsweredAfterNow() {
-    const uint32_t due = Report().answers + PlayerSlaveChannel.Unanswered() + 2;
+    // Asked by the test itself: a paused player is asked nothing.
+    const PlayerQuestion round[] = {PlayerQuestion::kPaused, PlayerQuestion::kPosition};
+    if (!PumpUntil([&] { return PlayerSlaveChannel.Ask(round, 2); }, kPatienceMs)) return false;
+    const uint32_t due = Report().answers + PlayerSlaveChannel.Unanswered();
     return PumpUntil([&] { return Report().answers >= due && !PlayerSlaveChannel.SeekPending(); }, kPatienceMs);
   }
   bool OpenAndPlay(const wchar_t* name = kClock) {
