@@ -98,9 +98,20 @@ std::vector<Figure> HearingFigures(lumivo::TPlayForm& form) {
       if (!PumpUntil([&] { return form.PauseMenuItem.Caption() != before; }, 30000, kPollMs)) break;
       if (i > 0) answers.push_back(NowMs() - start);
     }
-    if (answers.size() == 10) {
-      figures.push_back({answerWhat, Ms(Median(answers)), "the ask interval: " + Ms(lumivo::kAskIntervalMs), "", "",
-                         false});
+    // The floor: the same player, started as Lumivo starts it into a bare
+    // window, given the same pause and question by a program that does
+    // nothing else.
+    std::string printed;
+    RunAndRead(L"\"" + BinDir() + L"bare_host.exe\" \"" + folder + L"\" \"" + folder + L"\\clock.flv\" --answers",
+               nullptr, &printed);
+    const double bare = printed.empty() ? -1 : std::atof(printed.c_str());
+    if (answers.size() == 10 && bare >= 0) {
+      const double lumivo = Median(answers);
+      const bool held = lumivo <= bare + 20;
+      figures.push_back({answerWhat, Ms(lumivo), "the player's own answer to the same write (bare_host.exe): " + Ms(bare),
+                         "", std::string("at most the floor + 20 ms: ") + (held ? "held" : "NOT HELD"), !held});
+    } else if (answers.size() == 10) {
+      figures.push_back(Failed(answerWhat, "the player did not answer the bare host"));
     } else {
       figures.push_back(Failed(answerWhat, "the player stopped answering"));
     }

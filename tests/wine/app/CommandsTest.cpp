@@ -87,8 +87,11 @@ class CommandsTest : public PlayFormTest {
   // of questions asked after count of them, a late double would show too.
   std::vector<std::string> KeysOnceThere(size_t count) {
     PumpUntil([&] { return Keys().size() >= count; }, 30000);
-    const uint32_t answers = PlayerSlaveChannel.Report().answers;
-    PumpUntil([&] { return PlayerSlaveChannel.Report().answers >= answers + 2; }, 30000);
+    // Asked here: a paused player is asked nothing. Answers come in order.
+    const PlayerQuestion round[] = {PlayerQuestion::kPaused, PlayerQuestion::kPosition};
+    PumpUntil([&] { return PlayerSlaveChannel.Ask(round, 2); }, 30000);
+    const uint32_t due = PlayerSlaveChannel.Report().answers + PlayerSlaveChannel.Unanswered();
+    PumpUntil([&] { return PlayerSlaveChannel.Report().answers >= due; }, 30000);
     return Keys();
   }
   // "paused" or "playing": the stand-in's own last word on it.

@@ -148,8 +148,15 @@ class StripTest : public PlayFormTest {
   }
   // Pumps until n more answers of the player have been taken.
   bool AnswersCome(uint32_t n) {
-    const uint32_t from = PlayerSlaveChannel.Report().answers;
-    return PumpUntil([&] { return PlayerSlaveChannel.Report().answers >= from + n; }, kPatienceMs);
+    // A round asked here too: a paused player is asked nothing, and this
+    // round's answer comes after all asked before it.
+    const PlayerReport& report = PlayerSlaveChannel.Report();
+    const uint32_t from = report.answers;
+    const PlayerQuestion round[] = {PlayerQuestion::kPaused, PlayerQuestion::kPosition};
+    if (!PumpUntil([&] { return PlayerSlaveChannel.Ask(round, 2); }, kPatienceMs)) return false;
+    const uint32_t due = report.answers + PlayerSlaveChannel.Unanswered();
+    return PumpUntil([&] { return report.answers >= due && (report.answers >= from + n || report.paused); },
+                     kPatienceMs);
   }
 
   size_t Count(const std::string& prefix) {

@@ -133,8 +133,10 @@ TEST_F(PlayerChannelTest, APauseDuringTheStartStallIsNotLost) {
   EXPECT_EQ(CountLogLines(log_, "playing "), 1u);
   // Asked after both, answered after both.
   ASSERT_TRUE(LaterMessageHandled());
-  const uint32_t answers = PlayerSlaveChannel.Report().answers;
-  ASSERT_TRUE(PumpUntil([&] { return PlayerSlaveChannel.Report().answers >= answers + 2; }, kPatienceMs));
+  const PlayerQuestion round[] = {PlayerQuestion::kPaused, PlayerQuestion::kPosition};
+  ASSERT_TRUE(PumpUntil([&] { return PlayerSlaveChannel.Ask(round, 2); }, kPatienceMs));
+  const uint32_t due = PlayerSlaveChannel.Report().answers + PlayerSlaveChannel.Unanswered();
+  ASSERT_TRUE(PumpUntil([&] { return PlayerSlaveChannel.Report().answers >= due; }, kPatienceMs));
   EXPECT_EQ(CountLogLines(log_, "slave pause"), 2u) << "each P exactly once";
   EXPECT_EQ(KeyLines(log_).size(), 2u) << "and nothing else for them";
 }
@@ -225,8 +227,10 @@ TEST_F(PlayerChannelTest, SoundKeysDuringAnOpenReachThePlayerOnceEachInOrder) {
   };
   ASSERT_TRUE(PumpUntil([&] { return sound().size() >= expected.size(); }, kPatienceMs)) << sound().size();
   // Its answers to questions asked after them all: a late double would show.
-  const uint32_t answers = PlayerSlaveChannel.Report().answers;
-  ASSERT_TRUE(PumpUntil([&] { return PlayerSlaveChannel.Report().answers >= answers + 4; }, kPatienceMs));
+  const PlayerQuestion round[] = {PlayerQuestion::kPaused, PlayerQuestion::kPosition};
+  ASSERT_TRUE(PumpUntil([&] { return PlayerSlaveChannel.Ask(round, 2); }, kPatienceMs));
+  const uint32_t due = PlayerSlaveChannel.Report().answers + PlayerSlaveChannel.Unanswered();
+  ASSERT_TRUE(PumpUntil([&] { return PlayerSlaveChannel.Report().answers >= due; }, kPatienceMs));
   EXPECT_EQ(sound(), expected);
   EXPECT_TRUE(PumpUntil([&] { return Form().MuteButton.Checked(); }, kPatienceMs));
 }

@@ -27,8 +27,11 @@ class RealPlayerSmokeTest : public realplayer::RealPlayerFixture {
   const PlayerReport& Report() const { return PlayerSlaveChannel.Report(); }
   // Where the player says it is, from an answer it gives after this call.
   double AnsweredPosition() {
-    const uint32_t seen = Report().answers;
-    EXPECT_TRUE(PumpUntil([&] { return Report().answers >= seen + 3; }, kPatienceMs));
+    // Asked here: a paused player is asked nothing. Answers come in order.
+    const PlayerQuestion round[] = {PlayerQuestion::kPaused, PlayerQuestion::kPosition};
+    EXPECT_TRUE(PumpUntil([&] { return PlayerSlaveChannel.Ask(round, 2); }, kPatienceMs));
+    const uint32_t due = Report().answers + PlayerSlaveChannel.Unanswered();
+    EXPECT_TRUE(PumpUntil([&] { return Report().answers >= due; }, kPatienceMs));
     return Report().position;
   }
   bool PlayerSays(bool paused) {

@@ -149,8 +149,14 @@ class RealPlayerStripTest : public realplayer::RealPlayerFixture {
   // show an answer given after this call (the strip is updated as each
   // batch of answers is read).
   bool FreshAnswers(uint32_t count = 10) {
+    // A round asked here too: a paused player is asked nothing, and this
+    // round's answer comes after all asked before it.
     const uint32_t seen = Report().answers;
-    return PumpUntil([&] { return Report().answers >= seen + count; }, kPatienceMs);
+    const PlayerQuestion round[] = {PlayerQuestion::kPaused, PlayerQuestion::kPosition};
+    if (!PumpUntil([&] { return PlayerSlaveChannel.Ask(round, 2); }, kPatienceMs)) return false;
+    const uint32_t due = Report().answers + PlayerSlaveChannel.Unanswered();
+    return PumpUntil([&] { return Report().answers >= due && (Report().answers >= seen + count || Report().paused); },
+                     kPatienceMs);
   }
 
   // The strip shows the player's latest answer: the bar at its position and

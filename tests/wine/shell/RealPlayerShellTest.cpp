@@ -60,8 +60,11 @@ LRESULT AppCommand(HWND window, int command) {
 
 // Where the player says it is, from an answer it gives after this call.
 double AnsweredPosition() {
-  const uint32_t seen = PlayerSlaveChannel.Report().answers;
-  EXPECT_TRUE(PumpUntil([&] { return PlayerSlaveChannel.Report().answers >= seen + 3; }, kPatienceMs));
+  // Asked here: a paused player is asked nothing. Answers come in order.
+  const PlayerQuestion round[] = {PlayerQuestion::kPaused, PlayerQuestion::kPosition};
+  EXPECT_TRUE(PumpUntil([&] { return PlayerSlaveChannel.Ask(round, 2); }, kPatienceMs));
+  const uint32_t due = PlayerSlaveChannel.Report().answers + PlayerSlaveChannel.Unanswered();
+  EXPECT_TRUE(PumpUntil([&] { return PlayerSlaveChannel.Report().answers >= due; }, kPatienceMs));
   EXPECT_TRUE(PlayerSlaveChannel.Report().positionKnown);
   return PlayerSlaveChannel.Report().position;
 }
