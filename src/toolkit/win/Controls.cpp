@@ -2,7 +2,9 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <oleacc.h>
 
+#include "AccessibleOverlay.h"
 #include "Form.h"
 #include "FormWindowProc.h"
 #include "PlaybackStrip.h"
@@ -23,7 +25,20 @@ bool IsKeyMessage(UINT message) {
          message == WM_SYSKEYUP || message == WM_SYSCHAR || message == WM_DEADCHAR || message == WM_SYSDEADCHAR;
 }
 
+// The control the keyboard was moved to (by Tab), while it keeps the focus.
+HWND keyboard_focus = nullptr;
+
 }  // namespace
+
+// Gives the focus to a control from the keyboard, and shows it there.
+void FocusFromKeyboard(HWND window) {
+  if (!window || !IsWindowVisible(window) || !IsWindowEnabled(window)) return;
+  SetFocus(window);
+  if (GetFocus() != window) return;
+  keyboard_focus = window;
+  // Focus rectangles stay hidden until the keyboard is used.
+  if (HWND root = RootOf(window)) SendMessageW(root, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+}
 
 // The window procedure put in front of each control's own; the common
 // controls' subclassing helpers would tie start-up to loading their library.
@@ -32,6 +47,34 @@ struct ControlProc {
     auto* control = static_cast<Control*>(GetPropW(window, kControlProperty));
     if (!control || control->hwnd_ != window) return DefWindowProcW(window, message, wparam, lparam);
     return control->HandleMessage(message, wparam, lparam);
+  }
+
+  // A key at a control moved to by Tab that the control keeps: Esc gives
+  // the focus back to the window, a trackbar takes the arrows (Up and Down
+  // as more and less, as the window's own Up and Down are).
+  static bool KeptKey(Control& control, unsigned message, WPARAM wparam, LPARAM lparam, intptr_t& result) {
+    const bool down = message == WM_KEYDOWN;
+    if (wparam == VK_ESCAPE && down) {
+      if (HWND root = RootOf(control.hwnd_)) SetFocus(root);
+      result = 0;
+      return true;
+    }
+    if ((!down && message != WM_KEYUP) || !dynamic_cast<TrackBar*>(&control)) return false;
+    switch (wparam) {
+      case VK_LEFT:
+      case VK_RIGHT:
+        break;
+      case VK_UP:
+        wparam = VK_RIGHT;
+        break;
+      case VK_DOWN:
+        wparam = VK_LEFT;
+        break;
+      default:
+        return false;
+    }
+    result = control.CallDefault(message, wparam, lparam);
+    return true;
   }
 };
 
@@ -47,7 +90,10 @@ std::wstring Control::CurrentText() const {
 }
 
 void Control::ReplaceText(const std::wstring& text) {
-  if (hwnd_ && CurrentText() != text) SetWindowTextW(hwnd_, text.c_str());
+  if (!hwnd_ || CurrentText() == text) return;
+  SetWindowTextW(hwnd_, text.c_str());
+  // The text is the control's name to readers.
+  RaiseAccessibleEvent(hwnd_, EVENT_OBJECT_NAMECHANGE);
 }
 
 void Control::ReturnFocus() {
@@ -98,8 +144,14 @@ bool Control::PreHandle(unsigned, uintptr_t, intptr_t, intptr_t&) { return false
 
 intptr_t Control::HandleMessage(unsigned message, uintptr_t wparam, intptr_t lparam) {
   HWND window = hwnd_;
-  // The keyboard belongs to the window, not to whichever control has it.
+  if (message == WM_KILLFOCUS && keyboard_focus == window) keyboard_focus = nullptr;
+  // The keyboard belongs to the window, not to whichever control has it;
+  // one moved to by Tab keeps a few keys of its own.
   if (IsKeyMessage(message)) {
+    if (window == keyboard_focus) {
+      intptr_t kept = 0;
+      if (ControlProc::KeptKey(*this, message, wparam, lparam, kept)) return kept;
+    }
     if (HWND root = RootOf(window)) return SendMessageW(root, message, wparam, lparam);
   }
   if (message == WM_NCDESTROY) {
@@ -108,6 +160,10 @@ intptr_t Control::HandleMessage(unsigned message, uintptr_t wparam, intptr_t lpa
     return CallWindowProcW(own, window, message, wparam, lparam);
   }
   intptr_t result = 0;
+  if (message == WM_GETOBJECT) {
+    LRESULT answer = 0;
+    if (AnswerGetObject(window, wparam, lparam, answer)) return answer;
+  }
   if (PreHandle(message, wparam, lparam, result)) return result;
   result = CallDefault(message, wparam, lparam);
   // A click leaves no control holding the focus.
@@ -132,7 +188,9 @@ void Control::SetVisible(bool visible) {
 bool Control::Visible() const { return hwnd_ && (GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VISIBLE); }
 
 void Control::SetEnabled(bool enabled) {
-  if (hwnd_ && Enabled() != enabled) EnableWindow(hwnd_, enabled);
+  if (!hwnd_ || Enabled() == enabled) return;
+  EnableWindow(hwnd_, enabled);
+  RaiseAccessibleEvent(hwnd_, EVENT_OBJECT_STATECHANGE);
 }
 
 bool Control::Enabled() const { return hwnd_ && IsWindowEnabled(hwnd_); }
@@ -253,7 +311,9 @@ bool Button::Checked() const {
 }
 
 void Button::SetChecked(bool checked) {
-  if (Handle() && Checked() != checked) SendMessageW(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  if (!Handle() || Checked() == checked) return;
+  SendMessageW(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  RaiseAccessibleEvent(Handle(), EVENT_OBJECT_STATECHANGE);
 }
 
 void Button::Notified(unsigned message, unsigned code) {
@@ -394,6 +454,29 @@ int Label::TextWidth(const std::wstring& text) const {
   SelectObject(dc, old);
   ReleaseDC(Handle(), dc);
   return size.cx;
+}
+
+// What readers are told
+
+bool DescribeAccessible(HWND window, AccessibleFacts& facts) {
+  Control* control = Control::FromHandle(window);
+  if (!control) return false;
+  if (auto* button = dynamic_cast<Button*>(control)) {
+    facts.role = ROLE_SYSTEM_PUSHBUTTON;
+    // A toggle tells whether it is down.
+    if (GetWindowLongPtrW(window, GWL_STYLE) & BS_PUSHLIKE) {
+      (button->Checked() ? facts.stateOn : facts.stateOff) |= STATE_SYSTEM_PRESSED;
+    }
+  } else if (auto* bar = dynamic_cast<TrackBar*>(control)) {
+    facts.role = ROLE_SYSTEM_SLIDER;
+    facts.valued = true;
+    facts.value = std::to_wstring(bar->Position());
+  } else if (dynamic_cast<Label*>(control)) {
+    facts.role = ROLE_SYSTEM_STATICTEXT;
+    facts.stateOn |= STATE_SYSTEM_READONLY;
+    facts.stateOff |= STATE_SYSTEM_FOCUSABLE;
+  }
+  return true;
 }
 
 // Font
