@@ -5,6 +5,10 @@
 #include <oleacc.h>
 
 #include "AccessibleOverlay.h"
+#include <utility>
+#include <vector>
+
+#include "FocusKeys.h"
 #include "Form.h"
 #include "FormWindowProc.h"
 #include "PlaybackStrip.h"
@@ -27,8 +31,44 @@ bool IsKeyMessage(UINT message) {
 
 // The control the keyboard was moved to (by Tab), while it keeps the focus.
 HWND keyboard_focus = nullptr;
+// The control a mouse press went to, until the focus has gone back.
+HWND mouse_pressed = nullptr;
 
-}  // namespace
+// Names given for readers, by window: a button's or label's own text is
+// what they show, so a name of its own lives beside the window.
+std::vector<std::pair<HWND, std::wstring>>& GivenNames() {
+  static std::vector<std::pair<HWND, std::wstring>> names;
+  return names;
+}
+
+const std::wstring* GivenName(HWND window) {
+  for (const auto& entry : GivenNames()) {
+    if (entry.first == window) return &entry.second;
+  }
+  return nullptr;
+}
+
+void ForgetName(HWND window) {
+  auto& names = GivenNames();
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (names[i].first == window) {
+      names.erase(names.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+  }
+}
+
+constexpr wchar_t kValueUnitProperty[] = L"LumivoValueUnit";
+
+bool Down(SHORT state) { return state < 0; }
+
+// The focus goes back to the window before it would be lost with a
+// control that is disabled or hidden while it holds it.
+void KeepFocusFrom(HWND window) {
+  HWND focus = GetFocus();
+  if (!focus || (focus != window && !IsChild(window, focus))) return;
+  if (HWND root = RootOf(window)) SetFocus(root);
+}
 
 // Gives the focus to a control from the keyboard, and shows it there.
 void FocusFromKeyboard(HWND window) {
@@ -40,6 +80,8 @@ void FocusFromKeyboard(HWND window) {
   if (HWND root = RootOf(window)) SendMessageW(root, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
 }
 
+}  // namespace
+
 // The window procedure put in front of each control's own; the common
 // controls' subclassing helpers would tie start-up to loading their library.
 struct ControlProc {
@@ -49,29 +91,36 @@ struct ControlProc {
     return control->HandleMessage(message, wparam, lparam);
   }
 
+  static lumivo::FocusKind KindOf(const Control& control) {
+    if (dynamic_cast<const TrackBar*>(&control)) return lumivo::FocusKind::kSlider;
+    if (dynamic_cast<const Button*>(&control)) return lumivo::FocusKind::kButton;
+    return lumivo::FocusKind::kNone;
+  }
+
   // A key at a control moved to by Tab that the control keeps: Esc gives
   // the focus back to the window, a trackbar takes the arrows (Up and Down
-  // as more and less, as the window's own Up and Down are).
+  // as more and less, as the window's own Up and Down are), a button Space
+  // and Return. True when used here.
   static bool KeptKey(Control& control, unsigned message, WPARAM wparam, LPARAM lparam, intptr_t& result) {
-    const bool down = message == WM_KEYDOWN;
-    if (wparam == VK_ESCAPE && down) {
-      if (HWND root = RootOf(control.hwnd_)) SetFocus(root);
+    if (message != WM_KEYDOWN && message != WM_KEYUP) return false;
+    const lumivo::KeyRoute route =
+        lumivo::RouteKey(KindOf(control), static_cast<uint16_t>(wparam), Down(GetKeyState(VK_SHIFT)),
+                         Down(GetKeyState(VK_CONTROL)), Down(GetKeyState(VK_MENU)));
+    if (route == lumivo::KeyRoute::kReturnFocus) {
+      if (message == WM_KEYDOWN) {
+        if (HWND root = RootOf(control.hwnd_)) SetFocus(root);
+      }
       result = 0;
       return true;
     }
-    if ((!down && message != WM_KEYUP) || !dynamic_cast<TrackBar*>(&control)) return false;
-    switch (wparam) {
-      case VK_LEFT:
-      case VK_RIGHT:
-        break;
-      case VK_UP:
-        wparam = VK_RIGHT;
-        break;
-      case VK_DOWN:
-        wparam = VK_LEFT;
-        break;
-      default:
-        return false;
+    if (route != lumivo::KeyRoute::kControl) return false;
+    if (wparam == VK_UP) wparam = VK_RIGHT;
+    if (wparam == VK_DOWN) wparam = VK_LEFT;
+    result = 0;
+    // The button control clicks on Space itself, not on Return.
+    if (wparam == VK_RETURN) {
+      if (message == WM_KEYDOWN) control.Notified(WM_COMMAND, BN_CLICKED);
+      return true;
     }
     result = control.CallDefault(message, wparam, lparam);
     return true;
@@ -98,8 +147,33 @@ void Control::ReplaceText(const std::wstring& text) {
 
 void Control::ReturnFocus() {
   if (GetFocus() != hwnd_ || GetCapture() == hwnd_) return;
-  if (HWND root = RootOf(hwnd_)) SetFocus(root);
+  // The keyboard put it here: only the mouse takes it away (a button
+  // pressed by Space also captures and releases).
+  if (hwnd_ == keyboard_focus && mouse_pressed != hwnd_) return;
+  mouse_pressed = nullptr;
+  if (HWND root = RootOf(hwnd_)) ::SetFocus(root);
 }
+
+void Control::SetAccessibleName(const std::wstring& name) {
+  if (!hwnd_) return;
+  ForgetName(hwnd_);
+  GivenNames().emplace_back(hwnd_, name);
+  // A trackbar shows no text: the name is its text too, for any reader that
+  // reads the window's text.
+  if (dynamic_cast<TrackBar*>(this)) SetWindowTextW(hwnd_, name.c_str());
+  RaiseAccessibleEvent(hwnd_, EVENT_OBJECT_NAMECHANGE);
+}
+
+void Control::SetTabStop(bool on) {
+  tab_stop_ = on;
+  if (!hwnd_) return;
+  const LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
+  SetWindowLongPtrW(hwnd_, GWL_STYLE, on ? style | WS_TABSTOP : style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+}
+
+bool Control::Focused() const { return hwnd_ && GetFocus() == hwnd_; }
+
+void Control::SetFocus() { FocusFromKeyboard(hwnd_); }
 
 Control::~Control() {
   if (!hwnd_) return;
@@ -110,6 +184,10 @@ Control::~Control() {
 
 void Control::Forget() {
   if (!hwnd_) return;
+  ForgetName(hwnd_);
+  RemovePropW(hwnd_, kValueUnitProperty);
+  if (keyboard_focus == hwnd_) keyboard_focus = nullptr;
+  if (mouse_pressed == hwnd_) mouse_pressed = nullptr;
   SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(default_proc_));
   RemovePropW(hwnd_, kControlProperty);
   hwnd_ = nullptr;
@@ -145,6 +223,7 @@ bool Control::PreHandle(unsigned, uintptr_t, intptr_t, intptr_t&) { return false
 intptr_t Control::HandleMessage(unsigned message, uintptr_t wparam, intptr_t lparam) {
   HWND window = hwnd_;
   if (message == WM_KILLFOCUS && keyboard_focus == window) keyboard_focus = nullptr;
+  if (message == WM_LBUTTONDOWN) mouse_pressed = window;
   // The keyboard belongs to the window, not to whichever control has it;
   // one moved to by Tab keeps a few keys of its own.
   if (IsKeyMessage(message)) {
@@ -182,13 +261,16 @@ void Control::SetBounds(int left, int top, int width, int height) {
 }
 
 void Control::SetVisible(bool visible) {
-  if (hwnd_ && Visible() != visible) ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
+  if (!hwnd_ || Visible() == visible) return;
+  if (!visible) KeepFocusFrom(hwnd_);
+  ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
 }
 
 bool Control::Visible() const { return hwnd_ && (GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VISIBLE); }
 
 void Control::SetEnabled(bool enabled) {
   if (!hwnd_ || Enabled() == enabled) return;
+  if (!enabled) KeepFocusFrom(hwnd_);
   EnableWindow(hwnd_, enabled);
   RaiseAccessibleEvent(hwnd_, EVENT_OBJECT_STATECHANGE);
 }
@@ -298,7 +380,7 @@ bool Panel::PreHandle(unsigned message, uintptr_t wparam, intptr_t lparam, intpt
 // Button
 
 bool Button::Create(NativeWindow parent, const std::wstring& caption, bool pushLike) {
-  const uint32_t style = WS_TABSTOP | (pushLike ? BS_CHECKBOX | BS_PUSHLIKE : BS_PUSHBUTTON);
+  const uint32_t style = pushLike ? BS_CHECKBOX | BS_PUSHLIKE : BS_PUSHBUTTON;
   return CreateChild(parent, L"BUTTON", style, caption.c_str());
 }
 
@@ -333,7 +415,21 @@ bool TrackBar::Create(NativeWindow parent) {
     return reinterpret_cast<InitFn>(reinterpret_cast<void*>(proc))(&controls) != FALSE;
   }();
   if (!loaded) return false;
-  return CreateChild(parent, TRACKBAR_CLASSW, WS_TABSTOP | TBS_HORZ | TBS_NOTICKS, L"");
+  return CreateChild(parent, TRACKBAR_CLASSW, TBS_HORZ | TBS_NOTICKS, L"");
+}
+
+void TrackBar::SetLineSize(int size) {
+  if (Handle()) SendMessageW(Handle(), TBM_SETLINESIZE, 0, size > 0 ? size : 1);
+}
+
+void TrackBar::SetValueText(const std::wstring& text) {
+  if (text == value_text_) return;
+  value_text_ = text;
+  RaiseAccessibleEvent(Handle(), EVENT_OBJECT_VALUECHANGE);
+}
+
+void TrackBar::SetValueUnit(int positions) {
+  if (Handle()) SetPropW(Handle(), kValueUnitProperty, reinterpret_cast<HANDLE>(static_cast<intptr_t>(positions)));
 }
 
 void TrackBar::SetRange(int minimum, int maximum) {
@@ -461,6 +557,10 @@ int Label::TextWidth(const std::wstring& text) const {
 bool DescribeAccessible(HWND window, AccessibleFacts& facts) {
   Control* control = Control::FromHandle(window);
   if (!control) return false;
+  if (const std::wstring* name = GivenName(window)) {
+    facts.named = true;
+    facts.name = *name;
+  }
   if (auto* button = dynamic_cast<Button*>(control)) {
     facts.role = ROLE_SYSTEM_PUSHBUTTON;
     // A toggle tells whether it is down.
@@ -470,7 +570,12 @@ bool DescribeAccessible(HWND window, AccessibleFacts& facts) {
   } else if (auto* bar = dynamic_cast<TrackBar*>(control)) {
     facts.role = ROLE_SYSTEM_SLIDER;
     facts.valued = true;
-    facts.value = std::to_wstring(bar->Position());
+    facts.value = bar->ValueText();
+    if (facts.value.empty()) {
+      // The bare number, in the unit readers are told.
+      const intptr_t unit = reinterpret_cast<intptr_t>(GetPropW(window, kValueUnitProperty));
+      facts.value = std::to_wstring(unit > 1 ? bar->Position() / unit : bar->Position());
+    }
   } else if (dynamic_cast<Label*>(control)) {
     facts.role = ROLE_SYSTEM_STATICTEXT;
     facts.stateOn |= STATE_SYSTEM_READONLY;
