@@ -5,9 +5,12 @@
 #include <windows.h>
 #include <oleacc.h>
 
+#include <vector>
+
 #include "AccessibleReader.h"
 #include "Controls.h"
 #include "FormTestSupport.h"
+#include "RealInput.h"
 
 namespace toolkit_test {
 namespace {
@@ -34,7 +37,31 @@ class AccessibilityTest : public FormTest {
     mute.SetBounds(530, 10, 100, 40);
     bar.SetRange(0, 100);
     label.SetText(L"0:00 / 0:00");
+    bar.SetAccessibleName(L"Position");
+    for (tk::Control* stop : {static_cast<tk::Control*>(&play), static_cast<tk::Control*>(&bar),
+                              static_cast<tk::Control*>(&mute)}) {
+      stop->SetTabStop(true);
+    }
+    play.OnClick = [this](tk::Object*) { ++play_clicks; };
+    bar.OnChange = [this](tk::Object*, bool finished) { finished_changes += finished ? 1 : 0; };
   }
+  // The keyboard is here, and the control shows it (no hidden focus cues).
+  ::testing::AssertionResult HasShownFocus(const tk::Control& control) {
+    if (GetFocus() != control.Handle() || !control.Focused()) {
+      return ::testing::AssertionFailure() << "the focus is elsewhere";
+    }
+    if (form.FocusedControl() != &control) return ::testing::AssertionFailure() << "the form names another";
+    if (SendMessageW(control.Handle(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) {
+      return ::testing::AssertionFailure() << "its focus is not drawn";
+    }
+    return ::testing::AssertionSuccess();
+  }
+  void Press(WORD vk, bool shift = false) {
+    winetest::RealInput input;
+    input.Key(vk, false, shift);
+    ASSERT_TRUE(input.Arrived()) << "the key did not come back";
+  }
+  int play_clicks = 0, finished_changes = 0;
 
   tk::Panel video, strip;
   tk::Button play, mute;
@@ -52,7 +79,7 @@ TEST_F(AccessibilityTest, EachControlSaysWhatItIsAndWhatItIsCalled) {
       {"panel", &video, ROLE_SYSTEM_CLIENT, L"Video"},
       {"push button", &play, ROLE_SYSTEM_PUSHBUTTON, L"Play"},
       {"toggle", &mute, ROLE_SYSTEM_PUSHBUTTON, L"Mute"},
-      {"trackbar", &bar, ROLE_SYSTEM_SLIDER, nullptr},
+      {"trackbar", &bar, ROLE_SYSTEM_SLIDER, L"Position"},
       {"label", &label, ROLE_SYSTEM_STATICTEXT, L"0:00 / 0:00"},
   };
   for (const auto& c : cases) {
@@ -104,6 +131,93 @@ TEST_F(AccessibilityTest, ChangesAreAnnouncedOnceAndOnlyWhenTheyChange) {
   EXPECT_EQ(log.Count(EVENT_OBJECT_STATECHANGE, mute.Handle()), 1);
   EXPECT_EQ(log.Count(EVENT_OBJECT_NAMECHANGE, label.Handle()), 1);
   EXPECT_EQ(ReadAccessible(label.Handle()).name, L"0:01 / 1:00");
+}
+
+// The value text a reader hears, and its change; without one, the bare
+// position in the unit given.
+TEST_F(AccessibilityTest, ATrackbarIsReadByItsValueText) {
+  WinEventLog log;
+  bar.SetPosition(23);
+  bar.SetValueText(L"0:23 of 1:00");
+  EXPECT_EQ(ReadAccessible(bar.Handle()).value, L"0:23 of 1:00");
+  ASSERT_TRUE(winetest::PumpUntil([&] { return log.Count(EVENT_OBJECT_VALUECHANGE, bar.Handle()) > 0; },
+                                  kPatienceMs))
+      << "the change was not heard";
+  bar.SetRange(0, 600);
+  bar.SetPosition(230);
+  bar.SetValueUnit(10);
+  bar.SetValueText(L"");
+  EXPECT_EQ(ReadAccessible(bar.Handle()).value, L"23");
+}
+
+TEST_F(AccessibilityTest, TabWalksTheStopsInOrderPassingOverAGreyedOneAndShiftTabWalksBack) {
+  ASSERT_TRUE(winetest::PumpUntil([this] { return GetFocus() == Hwnd(); }, kPatienceMs)) << "the form has no focus";
+  Press(VK_TAB);
+  EXPECT_TRUE(HasShownFocus(play));
+  Press(VK_TAB);
+  EXPECT_TRUE(HasShownFocus(bar));
+  Press(VK_TAB);
+  EXPECT_TRUE(HasShownFocus(mute));
+  Press(VK_TAB);
+  EXPECT_TRUE(HasShownFocus(play)) << "round again";
+  Press(VK_TAB, true);
+  EXPECT_TRUE(HasShownFocus(mute));
+  bar.SetEnabled(false);
+  Press(VK_TAB, true);
+  EXPECT_TRUE(HasShownFocus(play)) << "the greyed bar is passed over";
+  for (const Key& key : keys) EXPECT_NE(key.code, VK_TAB) << "Tab reached the window's key handler";
+  // A greyed control the focus is on gives it back to the window, which
+  // keeps its keys.
+  play.SetEnabled(false);
+  EXPECT_EQ(GetFocus(), Hwnd());
+  EXPECT_EQ(form.FocusedControl(), nullptr);
+  Press('P');
+  EXPECT_EQ(menu.clicks, std::vector<std::wstring>{L"Play"});
+}
+
+// Arrows move a bar the keyboard went to, Up and Down as more and less,
+// one finished change a press; other keys stay the window's; Esc takes the
+// keyboard back to the window, whose arrows are its own again.
+TEST_F(AccessibilityTest, AFocusedBarTakesTheArrowsAndEscGivesTheKeyboardBack) {
+  bar.SetLineSize(10);
+  bar.SetPosition(50);
+  bar.SetFocus();
+  ASSERT_TRUE(HasShownFocus(bar));
+  const struct {
+    WORD vk;
+    int position;
+  } steps[] = {{VK_RIGHT, 60}, {VK_UP, 70}, {VK_DOWN, 60}, {VK_LEFT, 50}, {VK_LEFT, 40}};
+  int finished = 0;
+  for (const auto& step : steps) {
+    Press(step.vk);
+    EXPECT_EQ(bar.Position(), step.position) << "after key " << step.vk;
+    EXPECT_EQ(finished_changes, ++finished) << "after key " << step.vk;
+  }
+  EXPECT_TRUE(menu.clicks.empty()) << "an arrow reached the window";
+  Press('P');
+  EXPECT_EQ(menu.clicks, std::vector<std::wstring>{L"Play"});
+  EXPECT_TRUE(HasShownFocus(bar));
+  Press(VK_ESCAPE);
+  EXPECT_EQ(GetFocus(), Hwnd());
+  EXPECT_TRUE(keys.empty()) << "Esc went on to the window as well";
+  Press(VK_RIGHT);
+  EXPECT_EQ(bar.Position(), 40);
+  EXPECT_EQ(menu.clicks, (std::vector<std::wstring>{L"Play", L"Forward"}));
+}
+
+// Space and Return press a button the keyboard went to, which keeps it.
+TEST_F(AccessibilityTest, AFocusedButtonPressesOnSpaceAndReturnAndKeepsTheKeyboard) {
+  play.SetFocus();
+  ASSERT_TRUE(HasShownFocus(play));
+  Press(VK_SPACE);
+  EXPECT_EQ(play_clicks, 1);
+  EXPECT_TRUE(HasShownFocus(play)) << "after Space";
+  Press(VK_RETURN);
+  EXPECT_EQ(play_clicks, 2);
+  EXPECT_TRUE(HasShownFocus(play)) << "after Return";
+  EXPECT_TRUE(keys.empty()) << "the window got them too";
+  Press(VK_RIGHT);
+  EXPECT_EQ(menu.clicks, std::vector<std::wstring>{L"Forward"}) << "an arrow at a button is the window's";
 }
 
 // A reader may hold the object after the control has gone: it still
