@@ -481,12 +481,10 @@ void TrackBar::Notified(unsigned message, unsigned code) {
   // The hand moved the thumb: it is drawn where the value is.
   painted_pixel_ = -1;
   if (code == TB_THUMBPOSITION) return;  // ENDTRACK follows
-  if (code == TB_THUMBTRACK) {
-    // A drag counts once it has moved the thumb.
-    tracking_ = true;
-  } else {
-    changed_ = true;
-  }
+  // A drag counts once it has moved the thumb; a key held down holds the
+  // thumb as a hand does, until its ENDTRACK as the key comes up.
+  tracking_ = true;
+  if (code != TB_THUMBTRACK) changed_ = true;
   if (OnChange) OnChange(this, false);
 }
 

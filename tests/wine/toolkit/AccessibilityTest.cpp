@@ -43,7 +43,12 @@ class AccessibilityTest : public FormTest {
       stop->SetTabStop(true);
     }
     play.OnClick = [this](tk::Object*) { ++play_clicks; };
-    bar.OnChange = [this](tk::Object*, bool finished) { finished_changes += finished ? 1 : 0; };
+    bar.OnChange = [this](tk::Object*, bool finished) {
+      finished_changes += finished ? 1 : 0;
+      // Until its key comes up, a moved thumb is held: what the program
+      // shows meanwhile must not put it back.
+      if (!finished && !bar.Tracking()) ++loose_moves;
+    };
   }
   // The keyboard is here, and the control shows it (no hidden focus cues).
   ::testing::AssertionResult HasShownFocus(const tk::Control& control) {
@@ -61,7 +66,7 @@ class AccessibilityTest : public FormTest {
     input.Key(vk, false, shift);
     ASSERT_TRUE(input.Arrived()) << "the key did not come back";
   }
-  int play_clicks = 0, finished_changes = 0;
+  int play_clicks = 0, finished_changes = 0, loose_moves = 0;
 
   tk::Panel video, strip;
   tk::Button play, mute;
@@ -192,7 +197,9 @@ TEST_F(AccessibilityTest, AFocusedBarTakesTheArrowsAndEscGivesTheKeyboardBack) {
     Press(step.vk);
     EXPECT_EQ(bar.Position(), step.position) << "after key " << step.vk;
     EXPECT_EQ(finished_changes, ++finished) << "after key " << step.vk;
+    EXPECT_FALSE(bar.Tracking()) << "still held after key " << step.vk;
   }
+  EXPECT_EQ(loose_moves, 0) << "a key moved the thumb without holding it";
   EXPECT_TRUE(menu.clicks.empty()) << "an arrow reached the window";
   Press('P');
   EXPECT_EQ(menu.clicks, std::vector<std::wstring>{L"Play"});
