@@ -122,7 +122,15 @@ struct ControlProc {
 
   static void ButtonClicked(GtkButton* widget, gpointer) {
     auto* button = static_cast<Button*>(Of(GTK_WIDGET(widget)));
-    if (button && !g_setting && button->OnClick) button->OnClick(button);
+    if (!button || g_setting) return;
+    // GTK has already flipped a toggle; as with the system's push-like check
+    // box, a click changes nothing by itself: the handler sets the state.
+    if (GTK_IS_TOGGLE_BUTTON(widget)) {
+      const Setting setting;
+      auto* toggle = GTK_TOGGLE_BUTTON(widget);
+      gtk_toggle_button_set_active(toggle, !gtk_toggle_button_get_active(toggle));
+    }
+    if (button->OnClick) button->OnClick(button);
   }
 
   static void TrackChanged(GtkRange* widget, gpointer) {
@@ -233,12 +241,25 @@ void Control::SetTabStop(bool on) {
   gtk_widget_set_can_focus(hwnd_, on);
   // A click leaves the keyboard with the window.
   gtk_widget_set_focus_on_click(hwnd_, FALSE);
+  // Tab goes in the order the controls were made, which GTK's own order (by
+  // rows, then columns) breaks where a taller control sits higher.
+  GtkWidget* parent = gtk_widget_get_parent(hwnd_);
+  if (!parent || !GTK_IS_CONTAINER(parent)) return;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(parent));
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gtk_container_set_focus_chain(GTK_CONTAINER(parent), children);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  g_list_free(children);
 }
 
 bool Control::Focused() const { return hwnd_ && gtk_widget_is_focus(hwnd_); }
 
 void Control::SetFocus() {
-  if (hwnd_) gtk_widget_grab_focus(hwnd_);
+  if (!hwnd_) return;
+  GtkWidget* top = gtk_widget_get_toplevel(hwnd_);
+  if (top) g_object_set_data(G_OBJECT(top), kFocusAskedKey, this);
+  gtk_widget_grab_focus(hwnd_);
+  if (top) g_object_set_data(G_OBJECT(top), kFocusAskedKey, nullptr);
 }
 
 void Control::Notified(unsigned, unsigned) {}
