@@ -47,7 +47,7 @@ bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CH
 // the control: a reader may hold it after the control is gone.
 class Overlay final : public IAccessible, public IOleWindow {
  public:
-  Overlay(HWND window, IAccessible* proxy) : window_(window), proxy_(proxy) {}
+  Overlay(HWND window, IAccessible* proxy, Describer describe) : window_(window), proxy_(proxy), describe_(describe) {}
 
   // IUnknown
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
@@ -129,7 +129,9 @@ class Overlay final : public IAccessible, public IOleWindow {
     return proxy_->get_accChild(child, out);
   }
   HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override {
-    return proxy_->get_accDescription(child, text);
+    AccessibleFacts facts;
+    if (!text || !IsSelf(child) || !Describe(facts) || !facts.described) return proxy_->get_accDescription(child, text);
+    return Text(facts.description, text);
   }
   HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* text) override { return proxy_->get_accHelp(child, text); }
   HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override {
@@ -164,7 +166,7 @@ class Overlay final : public IAccessible, public IOleWindow {
  private:
   ~Overlay() { proxy_->Release(); }
 
-  bool Describe(AccessibleFacts& facts) const { return IsWindow(window_) && DescribeAccessible(window_, facts); }
+  bool Describe(AccessibleFacts& facts) const { return IsWindow(window_) && describe_(window_, facts); }
 
   static HRESULT Text(const std::wstring& text, BSTR* out) {
     *out = AccessLibrary::Get().alloc(text.c_str(), static_cast<UINT>(text.size()));
@@ -174,11 +176,12 @@ class Overlay final : public IAccessible, public IOleWindow {
   LONG refs_ = 1;
   HWND window_;
   IAccessible* proxy_;  // owned: one reference
+  Describer describe_;
 };
 
 }  // namespace
 
-bool AnswerGetObject(HWND window, WPARAM wparam, LPARAM lparam, LRESULT& result) {
+bool AnswerGetObject(HWND window, WPARAM wparam, LPARAM lparam, LRESULT& result, Describer describe) {
   if (static_cast<LONG>(static_cast<DWORD>(lparam)) != OBJID_CLIENT) return false;
   const AccessLibrary& library = AccessLibrary::Get();
   if (!library.ready) return false;
@@ -187,7 +190,7 @@ bool AnswerGetObject(HWND window, WPARAM wparam, LPARAM lparam, LRESULT& result)
       !proxy) {
     return false;
   }
-  auto* overlay = new Overlay(window, proxy);
+  auto* overlay = new Overlay(window, proxy, describe);
   result = library.lresult(__uuidof(IAccessible), wparam, static_cast<IAccessible*>(overlay));
   overlay->Release();  // the answer holds its own reference
   return true;

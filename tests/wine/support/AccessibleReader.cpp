@@ -52,6 +52,9 @@ AccessibleView ReadAccessible(HWND window, LONG object) {
   text = nullptr;
   got = accessible->get_accValue(self, &text);
   view.valued = Take(got, text, view.value);
+  text = nullptr;
+  got = accessible->get_accDescription(self, &text);
+  view.described = Take(got, text, view.description);
   VARIANT answer;
   VariantInit(&answer);
   if (accessible->get_accState(self, &answer) == S_OK && answer.vt == VT_I4) view.state = answer.lVal;

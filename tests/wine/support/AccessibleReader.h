@@ -16,6 +16,8 @@ struct AccessibleView {
   long role = 0;  // ROLE_SYSTEM_...
   bool valued = false;
   std::wstring value;
+  bool described = false;
+  std::wstring description;
   long state = 0;  // STATE_SYSTEM_...
   std::string why;  // what failed, when not read
 };

@@ -9,6 +9,7 @@
 
 #include "AccessibleReader.h"
 #include "Controls.h"
+#include "Dialogs.h"
 #include "FormTestSupport.h"
 #include "RealInput.h"
 
@@ -225,6 +226,47 @@ TEST_F(AccessibilityTest, AFocusedButtonPressesOnSpaceAndReturnAndKeepsTheKeyboa
   EXPECT_TRUE(keys.empty()) << "the window got them too";
   Press(VK_RIGHT);
   EXPECT_EQ(menu.clicks, std::vector<std::wstring>{L"Forward"}) << "an arrow at a button is the window's";
+}
+
+// The box as a reader finds it while it is up, then answered.
+struct BoxReading {
+  static BoxReading* current;
+  winetest::AccessibleView view;
+  bool read = false;
+
+  static BOOL CALLBACK FindBox(HWND window, LPARAM found) {
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    if (IsWindowVisible(window) && lstrcmpW(name, L"#32770") == 0) *reinterpret_cast<HWND*>(found) = window;
+    return TRUE;
+  }
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&box));
+    if (!box || current->read) return;
+    current->view = ReadAccessible(box);
+    current->read = true;
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  }
+};
+BoxReading* BoxReading::current = nullptr;
+
+// A message box is an alert, named by its caption, that tells its text.
+TEST_F(AccessibilityTest, AMessageBoxIsAnAlertNamedByItsCaptionThatTellsItsText) {
+  BoxReading reading;
+  BoxReading::current = &reading;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, &BoxReading::Tick);
+  ASSERT_NE(timer, 0u);
+  tk::ShowMessageBox(Hwnd(), L"Cannot find clip.flv.", L"Error", tk::MessageIcon::Error);
+  KillTimer(nullptr, timer);
+  ASSERT_TRUE(reading.read) << "the box was never read";
+  ASSERT_TRUE(reading.view.read) << reading.view;
+  EXPECT_EQ(reading.view.role, ROLE_SYSTEM_ALERT) << reading.view;
+  EXPECT_EQ(reading.view.name, L"Error") << reading.view;
+  EXPECT_TRUE(reading.view.described) << reading.view;
+  EXPECT_EQ(reading.view.description, L"Cannot find clip.flv.") << reading.view;
+  // The window is read by its caption.
+  EXPECT_EQ(ReadAccessible(Hwnd()).name, L"toolkit test");
 }
 
 // A reader may hold the object after the control has gone: it still
