@@ -4,10 +4,10 @@
 #include <commctrl.h>
 #include <oleacc.h>
 
-#include "AccessibleOverlay.h"
 #include <utility>
 #include <vector>
 
+#include "AccessibleOverlay.h"
 #include "FocusKeys.h"
 #include "Form.h"
 #include "FormWindowProc.h"
@@ -60,7 +60,7 @@ void ForgetName(HWND window) {
 
 constexpr wchar_t kValueUnitProperty[] = L"LumivoValueUnit";
 
-bool Down(SHORT state) { return state < 0; }
+bool IsDown(int key) { return GetKeyState(key) < 0; }
 
 // The focus goes back to the window before it would be lost with a
 // control that is disabled or hidden while it holds it.
@@ -104,8 +104,8 @@ struct ControlProc {
   static bool KeptKey(Control& control, unsigned message, WPARAM wparam, LPARAM lparam, intptr_t& result) {
     if (message != WM_KEYDOWN && message != WM_KEYUP) return false;
     const lumivo::KeyRoute route =
-        lumivo::RouteKey(KindOf(control), static_cast<uint16_t>(wparam), Down(GetKeyState(VK_SHIFT)),
-                         Down(GetKeyState(VK_CONTROL)), Down(GetKeyState(VK_MENU)));
+        lumivo::RouteKey(KindOf(control), static_cast<uint16_t>(wparam), IsDown(VK_SHIFT), IsDown(VK_CONTROL),
+                         IsDown(VK_MENU));
     if (route == lumivo::KeyRoute::kReturnFocus) {
       if (message == WM_KEYDOWN) {
         if (HWND root = RootOf(control.hwnd_)) SetFocus(root);
@@ -517,6 +517,11 @@ bool TrackBar::PreHandle(unsigned message, uintptr_t wparam, intptr_t lparam, in
       }
       return false;
     }
+    case WM_KILLFOCUS:
+      // A key that moved the thumb ends its move as it comes up, here; with
+      // the focus gone it comes up elsewhere.
+      if (tracking_ && GetCapture() != window) Notified(WM_HSCROLL, TB_ENDTRACK);
+      return false;
     case WM_LBUTTONUP:
     case WM_CAPTURECHANGED:
       // The trackbar's own handling ends the drag with TB_ENDTRACK.

@@ -211,6 +211,16 @@ TEST_F(AccessibilityTest, AFocusedBarTakesTheArrowsAndEscGivesTheKeyboardBack) {
   Press(VK_RIGHT);
   EXPECT_EQ(bar.Position(), 40);
   EXPECT_EQ(menu.clicks, (std::vector<std::wstring>{L"Play", L"Forward"}));
+  // A key whose release comes elsewhere (the bar greyed while it is down)
+  // still ends its move: the bar does not stay held.
+  bar.SetFocus();
+  ASSERT_TRUE(HasShownFocus(bar));
+  SendMessageW(bar.Handle(), WM_KEYDOWN, VK_RIGHT, 1);
+  EXPECT_TRUE(bar.Tracking());
+  bar.SetEnabled(false);
+  EXPECT_FALSE(bar.Tracking());
+  EXPECT_EQ(finished_changes, finished + 1);
+  EXPECT_EQ(GetFocus(), Hwnd());
 }
 
 // Space and Return press a button the keyboard went to, which keeps it.
