@@ -255,11 +255,7 @@ void Control::SetTabStop(bool on) {
 bool Control::Focused() const { return hwnd_ && gtk_widget_is_focus(hwnd_); }
 
 void Control::SetFocus() {
-  if (!hwnd_) return;
-  GtkWidget* top = gtk_widget_get_toplevel(hwnd_);
-  if (top) g_object_set_data(G_OBJECT(top), kFocusAskedKey, this);
-  gtk_widget_grab_focus(hwnd_);
-  if (top) g_object_set_data(G_OBJECT(top), kFocusAskedKey, nullptr);
+  if (hwnd_) gtk_widget_grab_focus(hwnd_);
 }
 
 void Control::Notified(unsigned, unsigned) {}

@@ -183,14 +183,6 @@ struct FormWindowProc {
     return FALSE;
   }
 
-  // GTK hands the first control the focus when the window maps; only Tab
-  // and the program put it on a control, so the window's keys stay its own.
-  static void FocusSet(GtkWindow* window, GtkWidget* focus, gpointer) {
-    const bool asked = g_object_get_data(G_OBJECT(window), kFocusAskedKey) != nullptr;
-    g_object_set_data(G_OBJECT(window), kFocusAskedKey, nullptr);
-    if (focus && !asked && Control::FromHandle(focus)) gtk_window_set_focus(window, nullptr);
-  }
-
   static gboolean Key(GtkWidget*, GdkEventKey* event, gpointer data) {
     const uint16_t code = VirtualKeyOf(event->keyval);
     if (code == 0) return FALSE;
@@ -349,7 +341,6 @@ bool Form::CreateWindowHandle() {
   g_signal_connect(window, "configure-event", G_CALLBACK(&FormWindowProc::Configure), this);
   g_signal_connect(window, "window-state-event", G_CALLBACK(&FormWindowProc::WindowState), this);
   g_signal_connect(window, "key-press-event", G_CALLBACK(&FormWindowProc::Key), this);
-  g_signal_connect_after(window, "set-focus", G_CALLBACK(&FormWindowProc::FocusSet), this);
   g_signal_connect(window, "scroll-event", G_CALLBACK(&FormWindowProc::Scroll), this);
   g_signal_connect_after(window, "draw", G_CALLBACK(&FormWindowProc::WindowDrawn), this);
   g_signal_connect(parts_->client, "draw", G_CALLBACK(&FormWindowProc::ClientDraw), this);
@@ -650,7 +641,6 @@ bool Form::OnKey(uintptr_t key, intptr_t state, bool) {
   if (const uint16_t command = lumivo::AppCommandOfKey(code); command != 0 && RaiseAppCommand(command)) return true;
   // Tab, and a focused control's own keys, are GTK's to handle.
   const lumivo::KeyRoute route = lumivo::RouteKey(KindOf(FocusedControl()), code, shift.shift, shift.ctrl, shift.alt);
-  g_object_set_data(G_OBJECT(hwnd_), kFocusAskedKey, route == lumivo::KeyRoute::kMoveFocus ? this : nullptr);
   if (route == lumivo::KeyRoute::kMoveFocus || route == lumivo::KeyRoute::kControl) return false;
   if (route == lumivo::KeyRoute::kReturnFocus) {
     FocusWindow();

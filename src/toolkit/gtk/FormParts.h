@@ -50,10 +50,6 @@ struct Form::Parts {
   bool doublePress = false;
 };
 
-// Set on a window while the keyboard (Tab) or the program moves its focus:
-// a focus GTK gives a control of its own accord is taken back.
-inline constexpr char kFocusAskedKey[] = "tk-focus-asked";
-
 // The form whose window a widget lies in; null for none.
 Form* FormOfWidget(GtkWidget* widget);
 // The GtkLayout a child control goes into: a form's client area, or a panel.

@@ -11,6 +11,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 import time
 
 import gi
@@ -85,14 +86,16 @@ def xdo_search(*args):
 
 class Lumivo:
     def __init__(self, program, *args):
-        self.process = subprocess.Popen([program, *args], stdin=subprocess.DEVNULL)
+        self.errors = tempfile.TemporaryFile(mode="w+")
+        self.process = subprocess.Popen([program, *args], stdin=subprocess.DEVNULL, stderr=self.errors)
         self.app = wait_for("Lumivo on the accessibility bus", self._find_app)
         self.window = wait_for("Lumivo's window", lambda: xdo_search("--onlyvisible", "--pid",
                                                                      str(self.process.pid)))
 
     def _find_app(self):
         if self.process.poll() is not None:
-            raise Failure("Lumivo ended early with %s" % self.process.returncode)
+            self.errors.seek(0)
+            raise Failure("Lumivo ended early with %s: %s" % (self.process.returncode, self.errors.read()[-2000:]))
         desktop = Atspi.get_desktop(0)
         for i in range(desktop.get_child_count()):
             app = desktop.get_child_at_index(i)
@@ -186,7 +189,15 @@ def position(lumivo, waiting=False):
 
 
 def volume(lumivo):
-    value, text, low, high = value_of(lumivo.control("slider", "Volume"))
+    """The volume slider's value, which its text must read."""
+    node = lumivo.control("slider", "Volume")
+    # The value between two equal reads of the text: no change came between.
+    for _ in range(20):
+        before = Atspi.Value.get_text(node)
+        value = Atspi.Value.get_current_value(node)
+        text = Atspi.Value.get_text(node)
+        if text == before:
+            break
     if text != "%d%%" % round(value):
         raise Failure("the volume %s reads %r" % (value, text))
     return round(value)
@@ -260,6 +271,7 @@ def tree(program, clip):
         check(not has(controls["mute"], Atspi.StateType.CHECKED), "Mute is a toggle button, not pressed")
         v = value_of(controls["volume"])
         check((v[2], v[3]) == (0, 100), "the volume is a slider from 0 to 100 (%r)" % (v,))
+        check(focused(lumivo) is None, "no control holds the focus at rest: the window's keys are the window's")
         menu_keys(lumivo)
         # A message box is an alert that carries its text: About, by its access keys.
         lumivo.keys("alt+h")
@@ -297,6 +309,7 @@ def tree(program, clip):
         check(low == 0 and abs(high - length) < 0.2, "the position's range is the clip's in seconds (%s..%s)" %
               (low, high))
         check(abs(value - at) < 1.5, "the position's value %s is the seconds its text reads (%d)" % (value, at))
+        check(focused(lumivo) is None, "no control holds the focus while the clip plays")
         v0 = volume(lumivo)
         # Each change is the state or value of the control that shows it, and
         # the reader hears of it by the control's own event.
@@ -367,6 +380,13 @@ def location(lumivo):
     return None
 
 
+def picture(box):
+    """The screen's pixels in box, from the X server."""
+    crop = "%dx%d+%d+%d" % (box.width, box.height, box.x, box.y)
+    return subprocess.run(["import", "-window", "root", "-crop", crop, "rgb:-"], check=True,
+                          capture_output=True).stdout
+
+
 def keyboard(program, clip):
     lumivo = Lumivo(program)
     try:
@@ -402,10 +422,15 @@ def keyboard(program, clip):
         v0 = volume(lumivo)
         # Tab walks the strip left to right; the time is passed over.
         check(focused(lumivo) is None, "no control holds the focus before Tab")
+        box = Atspi.Component.get_extents(lumivo.control("push button", "Pause"), Atspi.CoordType.SCREEN)
+        unfocused = picture(box)
         order = []
         for _ in range(4):
             lumivo.keys("Tab")
             order.append(wait_for("a control focused by Tab", lambda: focused(lumivo)))
+            if len(order) == 1:
+                wait_for("the focus shown on Play/Pause", lambda: picture(box) != unfocused)
+                print("ok: the focus shows on Play/Pause")
         check(order == ["Pause", "Position", "Mute", "Volume"], "Tab walks Play/Pause, Position, Mute, Volume (%r)" %
               order)
         lumivo.keys("shift+Tab", "shift+Tab")
@@ -423,6 +448,10 @@ def keyboard(program, clip):
         lumivo.keys("p")
         lumivo.control("push button", "Pause")
         check(focused(lumivo) == "Position", "P works from the focused seek bar and leaves the focus there")
+        # So does Home (Play From Start), which also keeps the clip far from its end.
+        lumivo.keys("Home")
+        await_position(lumivo, "the start after Home on the focused seek bar", lambda at: at <= 3)
+        check(focused(lumivo) == "Position", "Home works from the focused seek bar")
         # Mute by Space on the focused button, the volume by the arrows on its bar.
         lumivo.keys("Tab")
         wait_for("Mute focused", lambda: focused(lumivo) == "Mute")
@@ -437,14 +466,15 @@ def keyboard(program, clip):
         lumivo.keys("Left", "Left")
         wait_for("the volume two steps down", lambda: volume(lumivo) == max(v0 - 10, 0))
         print("ok: Left twice on the focused volume: %d%%" % volume(lumivo))
-        # Esc hands the focus back: the arrows are the window's again (Backward).
+        # Esc hands the focus back: the arrows are the window's again (Forward).
         lumivo.keys("Escape")
-        wait_for("no control focused after Escape", lambda: focused(lumivo) is None)
+        # While the clip plays: at its end the strip's controls lose the focus anyway.
+        wait_for("no control focused after Escape, the clip still playing",
+                 lambda: focused(lumivo) is None and lumivo.find("push button", "Pause"))
         before = position(lumivo)[1]
-        lumivo.keys("Left")
-        back = await_position(lumivo, "Backward after Escape", lambda at: at <= before - 5)[1]
-        check(volume(lumivo) == max(v0 - 10, 0), "Left after Escape went back %d s, the volume kept" %
-              (before - back))
+        lumivo.keys("Right")
+        on = await_position(lumivo, "Forward after Escape", lambda at: at >= before + 8)[1]
+        check(volume(lumivo) == max(v0 - 10, 0), "Right after Escape went on %d s, the volume kept" % (on - before))
         # Full screen and back by F.
         windowed = xdo("getwindowgeometry", lumivo.window)
         screen = xdo("getdisplaygeometry").split()

@@ -12,7 +12,26 @@ launcher=/usr/libexec/at-spi-bus-launcher
 [[ -x "$launcher" ]] || { echo "FAIL: no $launcher" >&2; exit 1; }
 home=$(mktemp -d)
 launched=""
-trap '[[ -n "$launched" ]] && kill "$launched" 2>/dev/null; rm -rf "$home"' EXIT
+holder=""
+trap '[[ -n "$launched" ]] && kill "$launched" 2>/dev/null; [[ -n "$holder" ]] && kill "$holder" 2>/dev/null
+      rm -rf "$home"' EXIT
+# The X server resets whenever its last client leaves, and refuses new ones
+# meanwhile: one client stays connected for the whole run, so each Lumivo
+# started finds the server up. Its first output says it is connected.
+for _ in $(seq 50); do
+  : >"$home/spy"
+  xprop -root -spy >"$home/spy" 2>/dev/null &
+  holder=$!
+  for _ in $(seq 50); do
+    [[ -s "$home/spy" ]] && break
+    kill -0 "$holder" 2>/dev/null || break
+    sleep 0.1
+  done
+  [[ -s "$home/spy" ]] && break
+  kill "$holder" 2>/dev/null
+  holder=""
+done
+[[ -n "$holder" ]] || { echo "FAIL: the X server on $DISPLAY never answered" >&2; exit 1; }
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
   XDG_CACHE_HOME="$home/.cache" XDG_STATE_HOME="$home/.local/state"
 # Nothing may switch the bridge off.
