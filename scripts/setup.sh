@@ -21,6 +21,8 @@ packages=(
   openbox
   # a session bus, as a desktop has, for the open dialog's settings (dconf)
   dbus-daemon dconf-gsettings-backend
+  # the accessibility bus and its Python client, for the screen-reader tests
+  at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 
 # runs_32bit: whether this kernel runs 32-bit x86 programs at all (some

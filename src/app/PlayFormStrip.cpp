@@ -33,6 +33,18 @@ void TPlayForm::CreateStripControls() {
   MuteButton.Create(Strip.Handle(), L"Mute", true);
   VolumeBar.Create(Strip.Handle());
   VolumeBar.SetRange(0, 100);
+  // Screen readers: the bars by name, the seek bar's tenths told as seconds.
+  SeekBar.SetAccessibleName(L"Position");
+  SeekBar.SetValueUnit(kBarTicksPerSecond);
+  VolumeBar.SetAccessibleName(L"Volume");
+  // Tab walks the strip left to right; the time between is text, no stop.
+  PlayButton.SetTabStop(true);
+  SeekBar.SetTabStop(true);
+  MuteButton.SetTabStop(true);
+  VolumeBar.SetTabStop(true);
+  // An arrow on a focused bar moves as the window's keys do.
+  SeekBar.SetLineSize(SecondsToBarTicks(kSeekStepSeconds));
+  VolumeBar.SetLineSize(kVolumeStep);
   PlayButton.OnClick = [this](tk::Object* s) { PlayButtonClick(s); };
   SeekBar.OnChange = [this](tk::Object* s, bool finished) { SeekBarChange(s, finished); };
   MuteButton.OnClick = [this](tk::Object* s) { MuteButtonClick(s); };
@@ -98,16 +110,21 @@ void TPlayForm::ShowStripState() {
   SeekBar.SetEnabled(lengthKnown);
   SeekBar.SetRange(0, lengthKnown ? SecondsToBarTicks(report.length) : 0);
   const double position = report.positionKnown ? report.position : 0;
+  const double length = lengthKnown ? report.length : 0;
   std::wstring time = IdleTimeText();
+  double shownAt = 0;
   if (playing && (SeekBar.Tracking() || PlayerSlaveChannel.SeekPending())) {
     // The point the hand is on, or went to, until the player says where it is.
-    time = PlaybackTimeText(BarTicksToSeconds(SeekBar.Position()), lengthKnown ? report.length : 0);
+    shownAt = BarTicksToSeconds(SeekBar.Position());
+    time = PlaybackTimeText(shownAt, length);
   } else if (playing) {
-    time = PlaybackTimeText(position, lengthKnown ? report.length : 0);
+    shownAt = position;
+    time = PlaybackTimeText(position, length);
     SeekBar.SetPosition(lengthKnown ? SecondsToBarTicks(position) : 0);
   } else {
     SeekBar.SetPosition(0);
   }
+  SeekBar.SetValueText(PositionValueText(shownAt, length));
   // "Resumed at 12:34" for its while, in place of the time.
   if (playing && NoticeTimer.Running()) time = FNotice;
   if (playing && !FSpeed.Normal()) time += L"  " + FSpeed.StripText();
@@ -123,6 +140,7 @@ void TPlayForm::ShowStripState() {
   if (!VolumeBar.Tracking() && audio && report.volumeKnown && !muted) {
     VolumeBar.SetPosition(SteppedVolume(report.volume, 0));
   }
+  VolumeBar.SetValueText(VolumeValueText(VolumeBar.Position()));
 }
 
 void TPlayForm::PlayButtonClick(tk::Object*) { PauseMenuItem.Click(); }
@@ -142,6 +160,7 @@ void TPlayForm::VolumeBarChange(tk::Object*, bool) {
   const PlayerChannel::OneWrite together(PlayerSlaveChannel);
   if (!PlayerSlaveChannel.SetVolume(VolumeBar.Position())) return;
   FSound.VolumeSet(VolumeBar.Position());
+  VolumeBar.SetValueText(VolumeValueText(VolumeBar.Position()));
   SoundChanged();
 }
 
@@ -161,6 +180,7 @@ void TPlayForm::ChangeVolume(int steps) {
   if (!PlayerSlaveChannel.SetVolume(volume)) return;
   FSound.VolumeSet(volume);
   VolumeBar.SetPosition(volume);
+  VolumeBar.SetValueText(VolumeValueText(volume));
   SoundChanged();
 }
 

@@ -13,8 +13,10 @@ std::wstring AppDir;
 
 namespace {
 
-void SetUpItem(tk::MenuItem& item, const wchar_t* caption, tk::ShortCutValue shortcut = 0) {
+// accessKey: the caption's letter Alt picks the item with, unique in its menu.
+void SetUpItem(tk::MenuItem& item, const wchar_t* caption, wchar_t accessKey, tk::ShortCutValue shortcut = 0) {
   item.SetCaption(caption);
+  item.SetAccessKey(accessKey);
   item.SetShortCut(shortcut);
 }
 
@@ -44,32 +46,32 @@ TPlayForm::TPlayForm() {
 }
 
 void TPlayForm::BuildMenu() {
-  SetUpItem(FileMenuItem, L"File");
-  SetUpItem(OpenMenuItem, L"Open...", 0x404F);  // Ctrl+O
-  SetUpItem(RecentMenuItem, L"Recent Files");
-  SetUpItem(ClearHistoryMenuItem, L"Clear History");
-  SetUpItem(N2, L"-");
-  SetUpItem(N1, L"-");
-  SetUpItem(ExitMenuItem, L"Exit", tk::QuitShortCut());
-  SetUpItem(PlayMenuItem, L"Play");
-  SetUpItem(PauseMenuItem, L"Play", 0x50);        // P
-  SetUpItem(StopMenuItem, L"Stop", 0x53);         // S
-  SetUpItem(FromStartMenuItem, L"Play From Start", 0x24);  // Home
-  SetUpItem(N3, L"-");
-  SetUpItem(FullscreenMenuItem, L"Full Screen", 0x46);  // F
-  SetUpItem(N4, L"-");
-  SetUpItem(ForwardMenuItem, L"Forward", 0x27);   // Right arrow
-  SetUpItem(BackwardMenuItem, L"Backward", 0x25); // Left arrow
-  SetUpItem(N5, L"-");
-  SetUpItem(NextFileMenuItem, L"Next File", 0x22);      // PgDn
-  SetUpItem(PreviousFileMenuItem, L"Previous File", 0x21);  // PgUp
-  SetUpItem(N6, L"-");
-  SetUpItem(FasterMenuItem, L"Faster", 0xDD);           // ]
-  SetUpItem(SlowerMenuItem, L"Slower", 0xDB);           // [
-  SetUpItem(NormalSpeedMenuItem, L"Normal Speed", 0x08);  // Backspace
-  SetUpItem(FrameStepMenuItem, L"Next Frame", 0xBE);    // .
-  SetUpItem(HelpMenuItem, L"Help");
-  SetUpItem(AboutMenuItem, L"About");
+  SetUpItem(FileMenuItem, L"File", L'F');
+  SetUpItem(OpenMenuItem, L"Open...", L'O', 0x404F);  // Ctrl+O
+  SetUpItem(RecentMenuItem, L"Recent Files", L'R');
+  SetUpItem(ClearHistoryMenuItem, L"Clear History", L'C');
+  SetUpItem(N2, L"-", 0);
+  SetUpItem(N1, L"-", 0);
+  SetUpItem(ExitMenuItem, L"Exit", L'X', tk::QuitShortCut());
+  SetUpItem(PlayMenuItem, L"Play", L'P');
+  SetUpItem(PauseMenuItem, L"Play", L'P', 0x50);        // P
+  SetUpItem(StopMenuItem, L"Stop", L'S', 0x53);         // S
+  SetUpItem(FromStartMenuItem, L"Play From Start", L'R', 0x24);  // Home
+  SetUpItem(N3, L"-", 0);
+  SetUpItem(FullscreenMenuItem, L"Full Screen", L'F', 0x46);  // F
+  SetUpItem(N4, L"-", 0);
+  SetUpItem(ForwardMenuItem, L"Forward", L'W', 0x27);   // Right arrow
+  SetUpItem(BackwardMenuItem, L"Backward", L'B', 0x25); // Left arrow
+  SetUpItem(N5, L"-", 0);
+  SetUpItem(NextFileMenuItem, L"Next File", L'N', 0x22);      // PgDn
+  SetUpItem(PreviousFileMenuItem, L"Previous File", L'V', 0x21);  // PgUp
+  SetUpItem(N6, L"-", 0);
+  SetUpItem(FasterMenuItem, L"Faster", L'A', 0xDD);           // ]
+  SetUpItem(SlowerMenuItem, L"Slower", L'L', 0xDB);           // [
+  SetUpItem(NormalSpeedMenuItem, L"Normal Speed", L'O', 0x08);  // Backspace
+  SetUpItem(FrameStepMenuItem, L"Next Frame", L'X', 0xBE);    // .
+  SetUpItem(HelpMenuItem, L"Help", L'H');
+  SetUpItem(AboutMenuItem, L"About", L'A');
 
   FileMenuItem.Add(&OpenMenuItem);
   FileMenuItem.Add(&RecentMenuItem);

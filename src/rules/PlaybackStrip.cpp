@@ -40,11 +40,8 @@ int ClampToInt(int64_t value) {
   return value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : static_cast<int>(value);
 }
 
-}  // namespace
-
-std::wstring IdleTimeText() { return L"0:00 / 0:00"; }
-
-std::wstring PlaybackTimeText(double position, double length) {
+// The clock of position, and of length after between when it is known.
+std::wstring TimeText(double position, double length, const wchar_t* between) {
   const uint32_t at = ClockSeconds(position);
   // Not finite counts as 0, which is unknown.
   const bool lengthKnown = std::isfinite(length) && length > 0;
@@ -53,10 +50,22 @@ std::wstring PlaybackTimeText(double position, double length) {
   std::wstring text;
   AppendClock(text, at, hours);
   if (lengthKnown) {
-    text += L" / ";
+    text += between;
     AppendClock(text, total, hours);
   }
   return text;
+}
+
+}  // namespace
+
+std::wstring IdleTimeText() { return L"0:00 / 0:00"; }
+
+std::wstring PlaybackTimeText(double position, double length) { return TimeText(position, length, L" / "); }
+
+std::wstring PositionValueText(double position, double length) { return TimeText(position, length, L" of "); }
+
+std::wstring VolumeValueText(int volume) {
+  return DecimalText(volume < 0 ? 0u : static_cast<uint32_t>(volume)) + L"%";
 }
 
 int SecondsToBarTicks(double seconds) {

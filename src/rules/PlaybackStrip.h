@@ -12,6 +12,11 @@ std::wstring IdleTimeText();
 // A length not above 0 is unknown: the position alone. Seconds are
 // floored; negative or not finite counts as 0, and above 99999 hours as that.
 std::wstring PlaybackTimeText(double position, double length);
+// The seek bar's value as a screen reader says it: "0:23 of 1:00"; the
+// clock as PlaybackTimeText's, the position alone while the length is unknown.
+std::wstring PositionValueText(double position, double length);
+// The volume slider's value: "35%".
+std::wstring VolumeValueText(int volume);
 
 // The seek bar counts tenths of a second.
 inline constexpr int kBarTicksPerSecond = 10;
@@ -34,6 +39,10 @@ struct StripLayout {
 // others keep their widths and run off the right edge. timeTextWidth: the
 // widest time text in pixels at dpi.
 StripLayout LayOutStrip(int width, int dpi, int timeTextWidth);
+
+// An arrow on the focused seek bar moves as far as the player's own arrow
+// keys (Forward, Backward) do.
+inline constexpr int kSeekStepSeconds = 10;
 
 // Volume keys and wheel notches move the volume by this much.
 inline constexpr int kVolumeStep = 5;

@@ -33,6 +33,18 @@ class Control : public Object {
   // Above its siblings.
   void BringToFront();
 
+  // What screen readers call the control. A button is named by its caption
+  // without this; a panel by the name it was made with.
+  void SetAccessibleName(const std::wstring& name);
+  // Tab and Shift+Tab stop here, in the order the controls were made. Only
+  // the keyboard puts the focus on a control: a click still leaves it with
+  // the window. A hidden or disabled control is passed over.
+  void SetTabStop(bool on);
+  bool TabStop() const { return tab_stop_; }
+  // The keyboard focus is here, shown as the system shows it.
+  bool Focused() const;
+  void SetFocus();
+
   // The control whose native window this is, or null.
   static Control* FromHandle(NativeWindow window);
   // A parent's WM_COMMAND or WM_HSCROLL, handed to the control it names.
@@ -66,6 +78,7 @@ class Control : public Object {
 
   NativeWindow hwnd_ = nullptr;
   void* default_proc_ = nullptr;
+  bool tab_stop_ = false;
 };
 
 // A plain area of one colour that takes clicks; may hold controls of its own.
@@ -119,6 +132,15 @@ class TrackBar : public Control {
   void SetPosition(int position);
   // The user holds the thumb.
   bool Tracking() const { return tracking_; }
+  // How far an arrow key moves the thumb while the bar has the focus.
+  void SetLineSize(int size);
+  // What a screen reader says for the position ("0:23 of 1:00"); the bare
+  // number while empty. Set only when it differs.
+  void SetValueText(const std::wstring& text);
+  const std::wstring& ValueText() const { return value_text_; }
+  // Positions per unit of the value screen readers get: the seek bar's
+  // tenths are told as seconds. 1 unless set.
+  void SetValueUnit(int positions);
 
   // Raised as the position changes by the user's hand; finished once the
   // drag, click, key or wheel that moved it is over.
@@ -132,6 +154,7 @@ class TrackBar : public Control {
   friend struct ControlProc;
   bool tracking_ = false;
   bool changed_ = false;
+  std::wstring value_text_;
   // Where a press found the thumb: a click that leaves it there changes nothing.
   int pressed_at_ = 0;
   // Where SetPosition last had the thumb drawn; -1 when the control drew it.

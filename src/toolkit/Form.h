@@ -14,6 +14,7 @@
 namespace tk {
 
 class MainMenu;
+class Control;
 
 enum class BorderStyle { Sizeable, None };
 
@@ -45,6 +46,10 @@ class Form : public Object {
   void Close();
   // Brings the window to the front and gives it the keyboard.
   void Activate();
+  // The control that holds the keyboard focus; null while the window does.
+  Control* FocusedControl() const;
+  // Takes the keyboard back from any control to the window itself.
+  void FocusWindow();
   // Above every window that is not itself topmost (full screen).
   void SetTopmost(bool on);
   // The window still exists (a form freed without Destroy() takes it along).

@@ -30,6 +30,10 @@ class MenuItem : public Object {
   void SetCaption(const std::wstring& caption);
   ShortCutValue ShortCut() const { return shortcut_; }
   void SetShortCut(ShortCutValue value);
+  // The letter of the caption that Alt opens or picks it with, underlined
+  // in the menu; 0 for none. The caption itself stays as set.
+  wchar_t AccessKey() const { return access_key_; }
+  void SetAccessKey(wchar_t key);
   bool Checked() const { return checked_; }
   void SetChecked(bool checked);
   int32_t Tag() const { return tag_; }
@@ -59,6 +63,7 @@ class MenuItem : public Object {
 
   std::wstring caption_;
   ShortCutValue shortcut_ = 0;
+  wchar_t access_key_ = 0;
   bool checked_ = false;
   int32_t tag_ = 0;
   std::vector<MenuItem*> items_;

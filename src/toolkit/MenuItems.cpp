@@ -38,6 +38,12 @@ void MenuItem::SetShortCut(ShortCutValue value) {
   UpdateNative();
 }
 
+void MenuItem::SetAccessKey(wchar_t key) {
+  if (key == access_key_) return;
+  access_key_ = key;
+  UpdateNative();
+}
+
 void MenuItem::SetChecked(bool checked) {
   if (checked == checked_) return;
   checked_ = checked;

@@ -46,6 +46,26 @@ TEST(PlaybackTimeText, MinutesUntilAnHourThenHours) {
   EXPECT_EQ(IdleTimeText(), L"0:00 / 0:00");
 }
 
+TEST(PlaybackValueText, SpokenPositionAndVolume) {
+  const struct {
+    double position, length;
+    const wchar_t* text;
+  } cases[] = {
+      {23.9, 60, L"0:23 of 1:00"},
+      {0, 0, L"0:00"},  // nothing known yet
+      {125, 0, L"2:05"},
+      {5, 3723, L"0:00:05 of 1:02:03"},
+      {NAN, 90, L"0:00 of 1:30"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PositionValueText(c.position, c.length), c.text) << c.position << " of " << c.length;
+  }
+  EXPECT_EQ(VolumeValueText(35), L"35%");
+  EXPECT_EQ(VolumeValueText(100), L"100%");
+  EXPECT_EQ(VolumeValueText(0), L"0%");
+  EXPECT_EQ(VolumeValueText(-3), L"0%");
+}
+
 TEST(PlaybackBarTicks, TenthsRoundedAndBounded) {
   const struct {
     double seconds;

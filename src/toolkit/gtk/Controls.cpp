@@ -7,6 +7,7 @@
 #include "FileNameBytes.h"
 #include "Form.h"
 #include "FormParts.h"
+#include "SpokenScale.h"
 #include "X11.h"
 
 namespace tk {
@@ -59,7 +60,10 @@ struct ControlProc {
   static gboolean NameForScreenReaders(gpointer data) {
     auto* widget = static_cast<GtkWidget*>(data);
     const auto* name = static_cast<const char*>(g_object_get_data(G_OBJECT(widget), "tk-accessible-name"));
-    if (name && Of(widget)) atk_object_set_name(gtk_widget_get_accessible(widget), name);
+    if (!Of(widget)) return G_SOURCE_REMOVE;
+    AtkObject* accessible = gtk_widget_get_accessible(widget);
+    g_object_set_data(G_OBJECT(widget), "tk-accessible-made", GINT_TO_POINTER(1));
+    if (name && accessible) atk_object_set_name(accessible, name);
     return G_SOURCE_REMOVE;
   }
 
@@ -118,7 +122,15 @@ struct ControlProc {
 
   static void ButtonClicked(GtkButton* widget, gpointer) {
     auto* button = static_cast<Button*>(Of(GTK_WIDGET(widget)));
-    if (button && !g_setting && button->OnClick) button->OnClick(button);
+    if (!button || g_setting) return;
+    // GTK has already flipped a toggle; as with the system's push-like check
+    // box, a click changes nothing by itself: the handler sets the state.
+    if (GTK_IS_TOGGLE_BUTTON(widget)) {
+      const Setting setting;
+      auto* toggle = GTK_TOGGLE_BUTTON(widget);
+      gtk_toggle_button_set_active(toggle, !gtk_toggle_button_get_active(toggle));
+    }
+    if (button->OnClick) button->OnClick(button);
   }
 
   static void TrackChanged(GtkRange* widget, gpointer) {
@@ -134,6 +146,8 @@ struct ControlProc {
 
   static gboolean TrackPress(GtkWidget* widget, GdkEventButton* event, gpointer) {
     auto* bar = static_cast<TrackBar*>(Of(widget));
+    // A click leaves the keyboard where it was: only Tab puts it on the bar.
+    if (bar && !gtk_widget_is_focus(widget)) gtk_widget_set_can_focus(widget, FALSE);
     if (bar && event->button == 1 && event->type == GDK_BUTTON_PRESS) {
       bar->tracking_ = true;
       bar->changed_ = false;
@@ -143,6 +157,7 @@ struct ControlProc {
   }
 
   static gboolean TrackRelease(GtkWidget* widget, GdkEventButton* event, gpointer) {
+    if (auto* bar = static_cast<TrackBar*>(Of(widget))) gtk_widget_set_can_focus(widget, bar->TabStop());
     if (event->button != 1) return FALSE;
     // Once GTK has handled the release too: the drag's last move is in.
     g_object_ref(widget);
@@ -216,6 +231,33 @@ void Control::BringToFront() {
 
 Control* Control::FromHandle(NativeWindow window) { return window ? ControlProc::Of(window) : nullptr; }
 
+void Control::SetAccessibleName(const std::wstring& name) {
+  if (hwnd_) ControlProc::NameForScreenReadersSoon(hwnd_, GtkText(name));
+}
+
+void Control::SetTabStop(bool on) {
+  tab_stop_ = on;
+  if (!hwnd_) return;
+  gtk_widget_set_can_focus(hwnd_, on);
+  // A click leaves the keyboard with the window.
+  gtk_widget_set_focus_on_click(hwnd_, FALSE);
+  // Tab goes in the order the controls were made, which GTK's own order (by
+  // rows, then columns) breaks where a taller control sits higher.
+  GtkWidget* parent = gtk_widget_get_parent(hwnd_);
+  if (!parent || !GTK_IS_CONTAINER(parent)) return;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(parent));
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gtk_container_set_focus_chain(GTK_CONTAINER(parent), children);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  g_list_free(children);
+}
+
+bool Control::Focused() const { return hwnd_ && gtk_widget_is_focus(hwnd_); }
+
+void Control::SetFocus() {
+  if (hwnd_) gtk_widget_grab_focus(hwnd_);
+}
+
 void Control::Notified(unsigned, unsigned) {}
 
 bool Control::PreHandle(unsigned, uintptr_t, intptr_t, intptr_t&) { return false; }
@@ -274,7 +316,8 @@ void Button::SetChecked(bool checked) {
 void Button::Notified(unsigned, unsigned) {}
 
 bool TrackBar::Create(NativeWindow parent) {
-  GtkWidget* scale = gtk_scale_new_with_range(GTK_ORIENTATION_HORIZONTAL, 0, 1, 1);
+  GtkWidget* scale = NewSpokenScale();
+  gtk_scale_set_digits(GTK_SCALE(scale), 0);
   gtk_scale_set_draw_value(GTK_SCALE(scale), FALSE);
   gtk_range_set_round_digits(GTK_RANGE(scale), 0);
   g_signal_connect(scale, "value-changed", G_CALLBACK(&ControlProc::TrackChanged), nullptr);
@@ -309,6 +352,22 @@ void TrackBar::SetPosition(int position) {
   if (!Handle() || position == Position()) return;
   const Setting setting;
   gtk_range_set_value(GTK_RANGE(Handle()), position);
+}
+
+void TrackBar::SetLineSize(int size) {
+  if (!Handle()) return;
+  GtkAdjustment* adjustment = gtk_range_get_adjustment(GTK_RANGE(Handle()));
+  gtk_adjustment_set_step_increment(adjustment, size > 0 ? size : 1);
+}
+
+void TrackBar::SetValueText(const std::wstring& text) {
+  if (text == value_text_) return;
+  value_text_ = text;
+  if (Handle()) SetSpokenText(Handle(), GtkText(text));
+}
+
+void TrackBar::SetValueUnit(int positions) {
+  if (Handle()) SetSpokenUnit(Handle(), positions);
 }
 
 void TrackBar::Notified(unsigned, unsigned) {}

@@ -119,6 +119,12 @@ void ShowMessageBox(NativeWindow owner, const std::wstring& text, const std::wst
                                           icon == MessageIcon::Error ? GTK_MESSAGE_ERROR : GTK_MESSAGE_INFO,
                                           GTK_BUTTONS_OK, "%s", GtkText(text).c_str());
   gtk_window_set_title(GTK_WINDOW(box), GtkText(caption).c_str());
+  // Readers announce the alert by its caption and its text, not by GTK's
+  // "Information" or "Error".
+  if (AtkObject* accessible = gtk_widget_get_accessible(box)) {
+    atk_object_set_name(accessible, GtkText(caption).c_str());
+    atk_object_set_description(accessible, GtkText(text).c_str());
+  }
   RunDialog(GTK_DIALOG(box));
   gtk_widget_destroy(box);
 }

@@ -8,6 +8,8 @@
 #include "FileNameBytes.h"
 #include "FormParts.h"
 #include "Geometry.h"
+#include "Controls.h"
+#include "FocusKeys.h"
 #include "KeyCodes.h"
 #include "Keys.h"
 #include "MediaKeys.h"
@@ -615,11 +617,38 @@ void Form::RunAfterPaint() {
       g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, &FormWindowProc::RunAfterPaint, this, nullptr);
 }
 
+Control* Form::FocusedControl() const {
+  if (!hwnd_) return nullptr;
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(hwnd_));
+  return focus ? Control::FromHandle(focus) : nullptr;
+}
+
+void Form::FocusWindow() {
+  if (hwnd_) gtk_window_set_focus(GTK_WINDOW(hwnd_), nullptr);
+}
+
+namespace {
+
+lumivo::FocusKind KindOf(const Control* control) {
+  if (dynamic_cast<const TrackBar*>(control)) return lumivo::FocusKind::kSlider;
+  if (dynamic_cast<const Button*>(control)) return lumivo::FocusKind::kButton;
+  return lumivo::FocusKind::kNone;
+}
+
+}  // namespace
+
 bool Form::OnKey(uintptr_t key, intptr_t state, bool) {
   uint16_t code = static_cast<uint16_t>(key);
   const ShiftState shift{(state & GDK_SHIFT_MASK) != 0, (state & GDK_CONTROL_MASK) != 0,
                          (state & GDK_MOD1_MASK) != 0};
   if (const uint16_t command = lumivo::AppCommandOfKey(code); command != 0 && RaiseAppCommand(command)) return true;
+  // Tab, and a focused control's own keys, are GTK's to handle.
+  const lumivo::KeyRoute route = lumivo::RouteKey(KindOf(FocusedControl()), code, shift.shift, shift.ctrl, shift.alt);
+  if (route == lumivo::KeyRoute::kMoveFocus || route == lumivo::KeyRoute::kControl) return false;
+  if (route == lumivo::KeyRoute::kReturnFocus) {
+    FocusWindow();
+    return true;
+  }
   // The menu's shortcuts, with its bar shown or not.
   if (menu_) {
     const ShortCutValue value = lumivo::MakeShortCut(code, shift.shift, shift.ctrl, shift.alt);
@@ -628,6 +657,8 @@ bool Form::OnKey(uintptr_t key, intptr_t state, bool) {
       return true;
     }
   }
+  // Alt and a letter opens a menu by its access key; F10 the menu bar.
+  if (route == lumivo::KeyRoute::kSystem) return false;
   if (events_muted_ || !OnKeyDown) return false;
   OnKeyDown(this, code, shift);
   // Arrows and the rest are ours: GTK would move the focus among the controls.

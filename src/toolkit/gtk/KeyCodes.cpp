@@ -15,7 +15,7 @@ struct KeyPair {
 
 // Keys other than letters and digits; the first of a code is what a menu shows.
 constexpr KeyPair kKeys[] = {
-    {GDK_KEY_BackSpace, 0x08}, {GDK_KEY_Tab, 0x09},        {GDK_KEY_Return, 0x0D},      {GDK_KEY_KP_Enter, 0x0D},
+    {GDK_KEY_BackSpace, 0x08}, {GDK_KEY_Tab, 0x09},        {GDK_KEY_ISO_Left_Tab, 0x09},        {GDK_KEY_Return, 0x0D},      {GDK_KEY_KP_Enter, 0x0D},
     {GDK_KEY_Escape, 0x1B},    {GDK_KEY_space, 0x20},      {GDK_KEY_Page_Up, 0x21},     {GDK_KEY_Page_Down, 0x22},
     {GDK_KEY_End, 0x23},       {GDK_KEY_Home, 0x24},       {GDK_KEY_Left, 0x25},        {GDK_KEY_KP_Left, 0x25},
     {GDK_KEY_Up, 0x26},        {GDK_KEY_KP_Up, 0x26},      {GDK_KEY_Right, 0x27},       {GDK_KEY_KP_Right, 0x27},

@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include "AccessKeys.h"
 #include "Form.h"
 #include "FormParts.h"
 #include "KeyCodes.h"
@@ -61,7 +62,7 @@ std::string MnemonicText(const std::wstring& caption) {
 
 GtkWidget* MakeItemWidget(MenuItem* item, bool check) {
   if (item->IsSeparator()) return gtk_separator_menu_item_new();
-  const std::string text = MnemonicText(item->Caption());
+  const std::string text = MnemonicText(lumivo::CaptionWithAccessKey(item->Caption(), item->AccessKey()));
   GtkWidget* widget = check ? gtk_check_menu_item_new_with_mnemonic(text.c_str())
                             : gtk_menu_item_new_with_mnemonic(text.c_str());
   if (check) gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget), item->Checked());
@@ -133,7 +134,7 @@ void MenuItem::UpdateNative() {
   }
   if (separator) return;
   gtk_menu_item_set_use_underline(GTK_MENU_ITEM(widget), TRUE);
-  gtk_menu_item_set_label(GTK_MENU_ITEM(widget), MnemonicText(caption_).c_str());
+  gtk_menu_item_set_label(GTK_MENU_ITEM(widget), MnemonicText(lumivo::CaptionWithAccessKey(caption_, access_key_)).c_str());
   ShowShortCut(widget, shortcut_);
   if (GTK_IS_CHECK_MENU_ITEM(widget)) {
     g_signal_handlers_block_by_func(widget, reinterpret_cast<gpointer>(&OnActivate), nullptr);

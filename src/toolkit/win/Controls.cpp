@@ -2,7 +2,13 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <oleacc.h>
 
+#include <utility>
+#include <vector>
+
+#include "AccessibleOverlay.h"
+#include "FocusKeys.h"
 #include "Form.h"
 #include "FormWindowProc.h"
 #include "PlaybackStrip.h"
@@ -23,6 +29,57 @@ bool IsKeyMessage(UINT message) {
          message == WM_SYSKEYUP || message == WM_SYSCHAR || message == WM_DEADCHAR || message == WM_SYSDEADCHAR;
 }
 
+// The control the keyboard was moved to (by Tab), while it keeps the focus.
+HWND keyboard_focus = nullptr;
+// The control a mouse press went to, until the focus has gone back.
+HWND mouse_pressed = nullptr;
+
+// Names given for readers, by window: a button's or label's own text is
+// what they show, so a name of its own lives beside the window.
+std::vector<std::pair<HWND, std::wstring>>& GivenNames() {
+  static std::vector<std::pair<HWND, std::wstring>> names;
+  return names;
+}
+
+const std::wstring* GivenName(HWND window) {
+  for (const auto& entry : GivenNames()) {
+    if (entry.first == window) return &entry.second;
+  }
+  return nullptr;
+}
+
+void ForgetName(HWND window) {
+  auto& names = GivenNames();
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (names[i].first == window) {
+      names.erase(names.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+  }
+}
+
+constexpr wchar_t kValueUnitProperty[] = L"LumivoValueUnit";
+
+bool IsDown(int key) { return GetKeyState(key) < 0; }
+
+// The focus goes back to the window before it would be lost with a
+// control that is disabled or hidden while it holds it.
+void KeepFocusFrom(HWND window) {
+  HWND focus = GetFocus();
+  if (!focus || (focus != window && !IsChild(window, focus))) return;
+  if (HWND root = RootOf(window)) SetFocus(root);
+}
+
+// Gives the focus to a control from the keyboard, and shows it there.
+void FocusFromKeyboard(HWND window) {
+  if (!window || !IsWindowVisible(window) || !IsWindowEnabled(window)) return;
+  SetFocus(window);
+  if (GetFocus() != window) return;
+  keyboard_focus = window;
+  // Focus rectangles stay hidden until the keyboard is used.
+  if (HWND root = RootOf(window)) SendMessageW(root, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+}
+
 }  // namespace
 
 // The window procedure put in front of each control's own; the common
@@ -32,6 +89,41 @@ struct ControlProc {
     auto* control = static_cast<Control*>(GetPropW(window, kControlProperty));
     if (!control || control->hwnd_ != window) return DefWindowProcW(window, message, wparam, lparam);
     return control->HandleMessage(message, wparam, lparam);
+  }
+
+  static lumivo::FocusKind KindOf(const Control& control) {
+    if (dynamic_cast<const TrackBar*>(&control)) return lumivo::FocusKind::kSlider;
+    if (dynamic_cast<const Button*>(&control)) return lumivo::FocusKind::kButton;
+    return lumivo::FocusKind::kNone;
+  }
+
+  // A key at a control moved to by Tab that the control keeps: Esc gives
+  // the focus back to the window, a trackbar takes the arrows (Up and Down
+  // as more and less, as the window's own Up and Down are), a button Space
+  // and Return. True when used here.
+  static bool KeptKey(Control& control, unsigned message, WPARAM wparam, LPARAM lparam, intptr_t& result) {
+    if (message != WM_KEYDOWN && message != WM_KEYUP) return false;
+    const lumivo::KeyRoute route =
+        lumivo::RouteKey(KindOf(control), static_cast<uint16_t>(wparam), IsDown(VK_SHIFT), IsDown(VK_CONTROL),
+                         IsDown(VK_MENU));
+    if (route == lumivo::KeyRoute::kReturnFocus) {
+      if (message == WM_KEYDOWN) {
+        if (HWND root = RootOf(control.hwnd_)) SetFocus(root);
+      }
+      result = 0;
+      return true;
+    }
+    if (route != lumivo::KeyRoute::kControl) return false;
+    if (wparam == VK_UP) wparam = VK_RIGHT;
+    if (wparam == VK_DOWN) wparam = VK_LEFT;
+    result = 0;
+    // The button control clicks on Space itself, not on Return.
+    if (wparam == VK_RETURN) {
+      if (message == WM_KEYDOWN) control.Notified(WM_COMMAND, BN_CLICKED);
+      return true;
+    }
+    result = control.CallDefault(message, wparam, lparam);
+    return true;
   }
 };
 
@@ -47,13 +139,41 @@ std::wstring Control::CurrentText() const {
 }
 
 void Control::ReplaceText(const std::wstring& text) {
-  if (hwnd_ && CurrentText() != text) SetWindowTextW(hwnd_, text.c_str());
+  if (!hwnd_ || CurrentText() == text) return;
+  SetWindowTextW(hwnd_, text.c_str());
+  // The text is the control's name to readers.
+  RaiseAccessibleEvent(hwnd_, EVENT_OBJECT_NAMECHANGE);
 }
 
 void Control::ReturnFocus() {
   if (GetFocus() != hwnd_ || GetCapture() == hwnd_) return;
-  if (HWND root = RootOf(hwnd_)) SetFocus(root);
+  // The keyboard put it here: only the mouse takes it away (a button
+  // pressed by Space also captures and releases).
+  if (hwnd_ == keyboard_focus && mouse_pressed != hwnd_) return;
+  mouse_pressed = nullptr;
+  if (HWND root = RootOf(hwnd_)) ::SetFocus(root);
 }
+
+void Control::SetAccessibleName(const std::wstring& name) {
+  if (!hwnd_) return;
+  ForgetName(hwnd_);
+  GivenNames().emplace_back(hwnd_, name);
+  // A trackbar shows no text: the name is its text too, for any reader that
+  // reads the window's text.
+  if (dynamic_cast<TrackBar*>(this)) SetWindowTextW(hwnd_, name.c_str());
+  RaiseAccessibleEvent(hwnd_, EVENT_OBJECT_NAMECHANGE);
+}
+
+void Control::SetTabStop(bool on) {
+  tab_stop_ = on;
+  if (!hwnd_) return;
+  const LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
+  SetWindowLongPtrW(hwnd_, GWL_STYLE, on ? style | WS_TABSTOP : style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+}
+
+bool Control::Focused() const { return hwnd_ && GetFocus() == hwnd_; }
+
+void Control::SetFocus() { FocusFromKeyboard(hwnd_); }
 
 Control::~Control() {
   if (!hwnd_) return;
@@ -64,6 +184,10 @@ Control::~Control() {
 
 void Control::Forget() {
   if (!hwnd_) return;
+  ForgetName(hwnd_);
+  RemovePropW(hwnd_, kValueUnitProperty);
+  if (keyboard_focus == hwnd_) keyboard_focus = nullptr;
+  if (mouse_pressed == hwnd_) mouse_pressed = nullptr;
   SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(default_proc_));
   RemovePropW(hwnd_, kControlProperty);
   hwnd_ = nullptr;
@@ -98,8 +222,15 @@ bool Control::PreHandle(unsigned, uintptr_t, intptr_t, intptr_t&) { return false
 
 intptr_t Control::HandleMessage(unsigned message, uintptr_t wparam, intptr_t lparam) {
   HWND window = hwnd_;
-  // The keyboard belongs to the window, not to whichever control has it.
+  if (message == WM_KILLFOCUS && keyboard_focus == window) keyboard_focus = nullptr;
+  if (message == WM_LBUTTONDOWN) mouse_pressed = window;
+  // The keyboard belongs to the window, not to whichever control has it;
+  // one moved to by Tab keeps a few keys of its own.
   if (IsKeyMessage(message)) {
+    if (window == keyboard_focus) {
+      intptr_t kept = 0;
+      if (ControlProc::KeptKey(*this, message, wparam, lparam, kept)) return kept;
+    }
     if (HWND root = RootOf(window)) return SendMessageW(root, message, wparam, lparam);
   }
   if (message == WM_NCDESTROY) {
@@ -108,6 +239,10 @@ intptr_t Control::HandleMessage(unsigned message, uintptr_t wparam, intptr_t lpa
     return CallWindowProcW(own, window, message, wparam, lparam);
   }
   intptr_t result = 0;
+  if (message == WM_GETOBJECT) {
+    LRESULT answer = 0;
+    if (AnswerGetObject(window, wparam, lparam, answer)) return answer;
+  }
   if (PreHandle(message, wparam, lparam, result)) return result;
   result = CallDefault(message, wparam, lparam);
   // A click leaves no control holding the focus.
@@ -126,13 +261,18 @@ void Control::SetBounds(int left, int top, int width, int height) {
 }
 
 void Control::SetVisible(bool visible) {
-  if (hwnd_ && Visible() != visible) ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
+  if (!hwnd_ || Visible() == visible) return;
+  if (!visible) KeepFocusFrom(hwnd_);
+  ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
 }
 
 bool Control::Visible() const { return hwnd_ && (GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VISIBLE); }
 
 void Control::SetEnabled(bool enabled) {
-  if (hwnd_ && Enabled() != enabled) EnableWindow(hwnd_, enabled);
+  if (!hwnd_ || Enabled() == enabled) return;
+  if (!enabled) KeepFocusFrom(hwnd_);
+  EnableWindow(hwnd_, enabled);
+  RaiseAccessibleEvent(hwnd_, EVENT_OBJECT_STATECHANGE);
 }
 
 bool Control::Enabled() const { return hwnd_ && IsWindowEnabled(hwnd_); }
@@ -240,7 +380,7 @@ bool Panel::PreHandle(unsigned message, uintptr_t wparam, intptr_t lparam, intpt
 // Button
 
 bool Button::Create(NativeWindow parent, const std::wstring& caption, bool pushLike) {
-  const uint32_t style = WS_TABSTOP | (pushLike ? BS_CHECKBOX | BS_PUSHLIKE : BS_PUSHBUTTON);
+  const uint32_t style = pushLike ? BS_CHECKBOX | BS_PUSHLIKE : BS_PUSHBUTTON;
   return CreateChild(parent, L"BUTTON", style, caption.c_str());
 }
 
@@ -253,7 +393,9 @@ bool Button::Checked() const {
 }
 
 void Button::SetChecked(bool checked) {
-  if (Handle() && Checked() != checked) SendMessageW(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  if (!Handle() || Checked() == checked) return;
+  SendMessageW(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  RaiseAccessibleEvent(Handle(), EVENT_OBJECT_STATECHANGE);
 }
 
 void Button::Notified(unsigned message, unsigned code) {
@@ -273,7 +415,21 @@ bool TrackBar::Create(NativeWindow parent) {
     return reinterpret_cast<InitFn>(reinterpret_cast<void*>(proc))(&controls) != FALSE;
   }();
   if (!loaded) return false;
-  return CreateChild(parent, TRACKBAR_CLASSW, WS_TABSTOP | TBS_HORZ | TBS_NOTICKS, L"");
+  return CreateChild(parent, TRACKBAR_CLASSW, TBS_HORZ | TBS_NOTICKS, L"");
+}
+
+void TrackBar::SetLineSize(int size) {
+  if (Handle()) SendMessageW(Handle(), TBM_SETLINESIZE, 0, size > 0 ? size : 1);
+}
+
+void TrackBar::SetValueText(const std::wstring& text) {
+  if (text == value_text_) return;
+  value_text_ = text;
+  RaiseAccessibleEvent(Handle(), EVENT_OBJECT_VALUECHANGE);
+}
+
+void TrackBar::SetValueUnit(int positions) {
+  if (Handle()) SetPropW(Handle(), kValueUnitProperty, reinterpret_cast<HANDLE>(static_cast<intptr_t>(positions)));
 }
 
 void TrackBar::SetRange(int minimum, int maximum) {
@@ -325,12 +481,10 @@ void TrackBar::Notified(unsigned message, unsigned code) {
   // The hand moved the thumb: it is drawn where the value is.
   painted_pixel_ = -1;
   if (code == TB_THUMBPOSITION) return;  // ENDTRACK follows
-  if (code == TB_THUMBTRACK) {
-    // A drag counts once it has moved the thumb.
-    tracking_ = true;
-  } else {
-    changed_ = true;
-  }
+  // A drag counts once it has moved the thumb; a key held down holds the
+  // thumb as a hand does, until its ENDTRACK as the key comes up.
+  tracking_ = true;
+  if (code != TB_THUMBTRACK) changed_ = true;
   if (OnChange) OnChange(this, false);
 }
 
@@ -363,6 +517,11 @@ bool TrackBar::PreHandle(unsigned message, uintptr_t wparam, intptr_t lparam, in
       }
       return false;
     }
+    case WM_KILLFOCUS:
+      // A key that moved the thumb ends its move as it comes up, here; with
+      // the focus gone it comes up elsewhere.
+      if (tracking_ && GetCapture() != window) Notified(WM_HSCROLL, TB_ENDTRACK);
+      return false;
     case WM_LBUTTONUP:
     case WM_CAPTURECHANGED:
       // The trackbar's own handling ends the drag with TB_ENDTRACK.
@@ -394,6 +553,38 @@ int Label::TextWidth(const std::wstring& text) const {
   SelectObject(dc, old);
   ReleaseDC(Handle(), dc);
   return size.cx;
+}
+
+// What readers are told
+
+bool DescribeAccessible(HWND window, AccessibleFacts& facts) {
+  Control* control = Control::FromHandle(window);
+  if (!control) return false;
+  if (const std::wstring* name = GivenName(window)) {
+    facts.named = true;
+    facts.name = *name;
+  }
+  if (auto* button = dynamic_cast<Button*>(control)) {
+    facts.role = ROLE_SYSTEM_PUSHBUTTON;
+    // A toggle tells whether it is down.
+    if (GetWindowLongPtrW(window, GWL_STYLE) & BS_PUSHLIKE) {
+      (button->Checked() ? facts.stateOn : facts.stateOff) |= STATE_SYSTEM_PRESSED;
+    }
+  } else if (auto* bar = dynamic_cast<TrackBar*>(control)) {
+    facts.role = ROLE_SYSTEM_SLIDER;
+    facts.valued = true;
+    facts.value = bar->ValueText();
+    if (facts.value.empty()) {
+      // The bare number, in the unit readers are told.
+      const intptr_t unit = reinterpret_cast<intptr_t>(GetPropW(window, kValueUnitProperty));
+      facts.value = std::to_wstring(unit > 1 ? bar->Position() / unit : bar->Position());
+    }
+  } else if (dynamic_cast<Label*>(control)) {
+    facts.role = ROLE_SYSTEM_STATICTEXT;
+    facts.stateOn |= STATE_SYSTEM_READONLY;
+    facts.stateOff |= STATE_SYSTEM_FOCUSABLE;
+  }
+  return true;
 }
 
 // Font

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "AlertBox.h"
 #include "Application.h"
 #include "DialogFilter.h"
 #include "Form.h"
@@ -104,7 +105,7 @@ bool OpenDialog::Execute(NativeWindow owner) {
 
 void ShowMessageBox(NativeWindow owner, const std::wstring& text, const std::wstring& caption, MessageIcon icon) {
   const UINT type = MB_OK | (icon == MessageIcon::Error ? MB_ICONERROR : MB_ICONINFORMATION);
-  MessageBoxW(owner, text.c_str(), caption.c_str(), type);
+  ShowAlertBox(owner, text.c_str(), caption.c_str(), type);
 }
 
 void ShowErrorDialog(const std::wstring& text) {
@@ -124,7 +125,7 @@ void ShowErrorDialog(const std::wstring& text) {
     int button = 0;
     if (SUCCEEDED(task_dialog(&config, &button, nullptr, nullptr))) return;
   }
-  MessageBoxW(parent, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
+  ShowAlertBox(parent, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
 }
 
 }  // namespace tk

@@ -3,8 +3,10 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "Controls.h"
+#include "FocusKeys.h"
 #include "Form.h"
 #include "FormWindowProc.h"
 #include "Keys.h"
@@ -18,6 +20,34 @@ namespace {
 
 constexpr wchar_t kFormClassName[] = L"LumivoForm";
 constexpr LONG kLargestWindowSide = 0x7FFF;  // far above any screen, within 16-bit window coordinates
+
+// The controls Tab stops at, in the order they were made: the child
+// windows depth first, in the system's order of siblings (oldest first).
+void CollectTabStops(HWND parent, std::vector<Control*>& stops) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    Control* control = Control::FromHandle(child);
+    if (!control) continue;
+    if (control->TabStop() && control->Visible() && control->Enabled() && IsWindowVisible(child)) {
+      stops.push_back(control);
+    }
+    CollectTabStops(child, stops);
+  }
+}
+
+// Tab's move: the next stop after the focused control, or the first when
+// the window itself has the keyboard; around at the ends.
+void MoveFocus(const Form& form, bool forward) {
+  std::vector<Control*> stops;
+  CollectTabStops(form.Handle(), stops);
+  if (stops.empty()) return;
+  const auto at = std::find(stops.begin(), stops.end(), form.FocusedControl());
+  size_t next = forward ? 0 : stops.size() - 1;
+  if (at != stops.end()) {
+    const size_t now = static_cast<size_t>(at - stops.begin());
+    next = forward ? (now + 1) % stops.size() : (now + stops.size() - 1) % stops.size();
+  }
+  stops[next]->SetFocus();
+}
 
 HICON LoadMainIcon(HINSTANCE instance, int size_metric) {
   const int size = GetSystemMetrics(size_metric);
@@ -192,7 +222,17 @@ intptr_t Form::OnSize() {
   return 0;
 }
 
-bool Form::OnKey(uintptr_t key, intptr_t, bool) {
+Control* Form::FocusedControl() const {
+  HWND focus = GetFocus();
+  if (!hwnd_ || !focus || focus == hwnd_ || !IsChild(hwnd_, focus)) return nullptr;
+  return Control::FromHandle(focus);
+}
+
+void Form::FocusWindow() {
+  if (hwnd_ && GetFocus() != hwnd_) ::SetFocus(hwnd_);
+}
+
+bool Form::OnKey(uintptr_t key, intptr_t, bool system) {
   uint16_t code = static_cast<uint16_t>(key);
   const ShiftState shift{GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0};
   swallow_char_ = false;
@@ -200,6 +240,12 @@ bool Form::OnKey(uintptr_t key, intptr_t, bool) {
   if (const uint16_t command = lumivo::AppCommandOfKey(code); command != 0) {
     if (SamePress(command, true)) return true;
     if (RaiseAppCommand(command)) return true;
+  }
+  // Tab walks the controls; Shift+Tab walks them back.
+  if (!system && lumivo::RouteKey(lumivo::FocusKind::kNone, code, shift.shift, shift.ctrl, shift.alt) ==
+                     lumivo::KeyRoute::kMoveFocus) {
+    MoveFocus(*this, !shift.shift);
+    return true;
   }
   if (menu_) {
     const ShortCutValue value = lumivo::MakeShortCut(code, shift.shift, shift.ctrl, shift.alt);

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "AccessKeys.h"
 #include "Form.h"
 #include "Keys.h"
 
@@ -49,8 +50,10 @@ void MenuItem::Add(MenuItem* item) {
 }
 
 std::wstring MenuItem::NativeText() const {
+  // The access key's letter underlined ("&File"); Alt and it picks the item.
+  const std::wstring caption = lumivo::CaptionWithAccessKey(caption_, access_key_);
   const std::wstring keys = lumivo::ShortCutText(shortcut_);
-  return keys.empty() ? caption_ : caption_ + L"\t" + keys;
+  return keys.empty() ? caption : caption + L"\t" + keys;
 }
 
 void MenuItem::UpdateNative() {

@@ -80,6 +80,13 @@ TEST_F(StripAndShellTest, TheMediaKeysPauseAndStop) {
   EXPECT_TRUE(gtktest::ChildrenNamed("mplayer").empty());
 }
 
+// A menu item's text as drawn: its access key's underline mark left out.
+std::string ShownText(GtkWidget* item) {
+  GtkWidget* label = item ? gtk_bin_get_child(GTK_BIN(item)) : nullptr;
+  const gchar* text = label && GTK_IS_LABEL(label) ? gtk_label_get_text(GTK_LABEL(label)) : nullptr;
+  return text ? text : "?";
+}
+
 // The Play/Pause item's label as the menu shows it.
 std::string ShownPauseItem(TPlayForm& form) {
   GList* tops = gtk_container_get_children(GTK_CONTAINER(form.MainMenu.Handle()));
@@ -90,8 +97,7 @@ std::string ShownPauseItem(TPlayForm& form) {
   GList* items = gtk_container_get_children(GTK_CONTAINER(popup));
   GtkWidget* item = static_cast<GtkWidget*>(g_list_nth_data(items, 0));
   g_list_free(items);
-  const gchar* label = item ? gtk_menu_item_get_label(GTK_MENU_ITEM(item)) : nullptr;
-  return label ? label : "?";
+  return ShownText(item);
 }
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
@@ -165,8 +171,7 @@ TEST_F(StripAndShellTest, ExitShowsCtrlQAsGnomeProgramsDo) {
     todo.pop_back();
     if (GTK_IS_MENU_ITEM(widget)) {
       if (GtkWidget* sub = gtk_menu_item_get_submenu(GTK_MENU_ITEM(widget))) todo.push_back(sub);
-      const gchar* text = gtk_menu_item_get_label(GTK_MENU_ITEM(widget));
-      if (text && std::string(text) == "Exit") item = widget;
+      if (ShownText(widget) == "Exit") item = widget;
     }
     if (GTK_IS_CONTAINER(widget)) {
       GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
@@ -182,6 +187,8 @@ TEST_F(StripAndShellTest, ExitShowsCtrlQAsGnomeProgramsDo) {
   gtk_accel_label_get_accel(GTK_ACCEL_LABEL(label), &key, &mods);
   EXPECT_TRUE(key == GDK_KEY_q || key == GDK_KEY_Q) << key;
   EXPECT_EQ(mods, GDK_CONTROL_MASK);
+  // Alt, F, X picks it too.
+  EXPECT_EQ(gtk_label_get_mnemonic_keyval(GTK_LABEL(label)), static_cast<guint>(GDK_KEY_x));
 }
 
 // The open dialog, answered as a user would: the filter checked, a file

@@ -53,6 +53,7 @@ TEST_F(StartupTest, IdleCaptionColourAndStyle) {
   EXPECT_EQ(pixel, GetSysColor(COLOR_BTNFACE));
 }
 
+// Each caption with its access key marked, as the menu shows it underlined.
 TEST_F(StartupTest, MenuTreeInOrderWithShortcuts) {
   HMENU bar = GetMenu(Hwnd());
   ASSERT_NE(bar, nullptr);
@@ -61,12 +62,12 @@ TEST_F(StartupTest, MenuTreeInOrderWithShortcuts) {
     std::vector<std::wstring> items;
   };
   const Top tops[] = {
-      {L"File", {L"Open...\tCtrl+O", L"Recent Files", L"-", L"Clear History", L"-", L"Exit"}},
-      {L"Play",
-       {L"Play\tP", L"Stop\tS", L"Play From Start\tHome", L"-", L"Full Screen\tF", L"-", L"Forward\tRight",
-        L"Backward\tLeft", L"-", L"Next File\tPgDn", L"Previous File\tPgUp", L"-", L"Faster\t]", L"Slower\t[",
-        L"Normal Speed\tBkSp", L"Next Frame\t."}},
-      {L"Help", {L"About"}},
+      {L"&File", {L"&Open...\tCtrl+O", L"&Recent Files", L"-", L"&Clear History", L"-", L"E&xit"}},
+      {L"&Play",
+       {L"&Play\tP", L"&Stop\tS", L"Play F&rom Start\tHome", L"-", L"&Full Screen\tF", L"-", L"For&ward\tRight",
+        L"&Backward\tLeft", L"-", L"&Next File\tPgDn", L"Pre&vious File\tPgUp", L"-", L"F&aster\t]",
+        L"S&lower\t[", L"N&ormal Speed\tBkSp", L"Ne&xt Frame\t."}},
+      {L"&Help", {L"&About"}},
   };
   ASSERT_EQ(GetMenuItemCount(bar), 3);
   for (int i = 0; i < 3; ++i) {

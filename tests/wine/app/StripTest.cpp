@@ -697,7 +697,8 @@ TEST_F(StripTest, TheMenuAndTheButtonAgreeThroughFullScreenAClickAndEscape) {
     EXPECT_TRUE(PumpUntil([&] { return f.PauseMenuItem.Caption() == caption; }, kPatienceMs)) << "the player's word";
     ASSERT_TRUE(AnswersCome(4));
     EXPECT_EQ(f.PauseMenuItem.Caption(), caption);
-    EXPECT_EQ(ShownPauseItem(menu), caption) << "the menu";
+    // P, its access key, underlined.
+    EXPECT_EQ(ShownPauseItem(menu), std::wstring(L"&") + caption) << "the menu";
     EXPECT_EQ(TextOf(f.PlayButton.Handle()), caption) << "the button";
   };
   Play({"play length 90000"});
@@ -718,7 +719,7 @@ TEST_F(StripTest, TheMenuAndTheButtonAgreeThroughFullScreenAClickAndEscape) {
   agree(L"Pause", "P after Escape");
   input.Key('S');
   ASSERT_TRUE(input.Arrived());
-  EXPECT_EQ(ShownPauseItem(menu), L"Play") << "after S";
+  EXPECT_EQ(ShownPauseItem(menu), L"&Play") << "after S";
   EXPECT_EQ(TextOf(f.PlayButton.Handle()), L"Play") << "after S";
   Play({"play length 90000"});
   agree(L"Pause", "another open");

@@ -52,12 +52,26 @@ void RealInput::Wheel(int notches) {
   ++wheels_sent_;
 }
 
-void RealInput::Key(WORD vk, bool ctrl) {
+void RealInput::Key(WORD vk, bool ctrl, bool shift) {
   if (ctrl) KeyEvent(VK_CONTROL, 0);
+  if (shift) KeyEvent(VK_SHIFT, 0);
   KeyEvent(vk, 0);
   KeyEvent(vk, KEYEVENTF_KEYUP);
+  if (shift) KeyEvent(VK_SHIFT, KEYEVENTF_KEYUP);
   if (ctrl) KeyEvent(VK_CONTROL, KEYEVENTF_KEYUP);
-  key_ups_sent_ += ctrl ? 2 : 1;
+  key_ups_sent_ += 1 + (ctrl ? 1 : 0) + (shift ? 1 : 0);
+}
+
+void RealInput::Type(const std::wstring& text) {
+  for (wchar_t c : text) {
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_KEYBOARD;
+    input[0].ki.wScan = input[1].ki.wScan = c;
+    input[0].ki.dwFlags = KEYEVENTF_UNICODE;
+    input[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+    SendInput(2, input, sizeof input[0]);
+    ++key_ups_sent_;
+  }
 }
 
 bool RealInput::Arrived(uint32_t timeoutMs) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 namespace winetest {
 
@@ -20,7 +21,9 @@ class RealInput {
   void Release();
   void Click(POINT at);
   void Wheel(int notches);
-  void Key(WORD vk, bool ctrl = false);
+  void Key(WORD vk, bool ctrl = false, bool shift = false);
+  // Each character as the keyboard's Unicode packet (VK_PACKET).
+  void Type(const std::wstring& text);
   // Pumps until all sent so far has been taken and handled.
   bool Arrived(uint32_t timeoutMs = 30000);
 
