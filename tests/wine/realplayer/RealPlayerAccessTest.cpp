@@ -49,7 +49,10 @@ class RealPlayerAccessTest : public realplayer::RealPlayerFixture {
   const PlayerReport& Report() { return PlayerSlaveChannel.Report(); }
   // A round of questions asked after now has been answered.
   bool AnsweredAfterNow() {
-    const uint32_t due = Report().answers + PlayerSlaveChannel.Unanswered() + 2;
+    // Asked here: a paused player is asked nothing. Answers come in order.
+    const PlayerQuestion round[] = {PlayerQuestion::kPaused, PlayerQuestion::kPosition};
+    if (!PumpUntil([&] { return PlayerSlaveChannel.Ask(round, 2); }, kPatienceMs)) return false;
+    const uint32_t due = Report().answers + PlayerSlaveChannel.Unanswered();
     return PumpUntil([&] { return Report().answers >= due && !PlayerSlaveChannel.SeekPending(); }, kPatienceMs);
   }
   // A key as the window gets it from the keyboard.
