@@ -132,5 +132,50 @@ TEST_F(RealPlayerKeepTest, NextFrameWhilePausedMovesOneFrameAndStaysPaused) {
   EXPECT_LT(Report().position, at + 0.25) << "more than a frame on";
 }
 
+// PgDn and PgUp walk the folder in the order a file manager shows it,
+// clip10 after clip2; the broken clip3 gives its message and is passed over
+// from then on; at either end nothing happens.
+TEST_F(RealPlayerKeepTest, NextAndPreviousFileWalkTheFolderInNaturalOrder) {
+  const std::wstring dir = folder_.Dir() + L"walk\\";
+  ASSERT_TRUE(CreateDirectoryW(dir.c_str(), nullptr));
+  ASSERT_TRUE(CopyFileW(realplayer::Fixture(kClock).c_str(), (dir + L"clip1.flv").c_str(), FALSE));
+  ASSERT_TRUE(CopyFileW(realplayer::Fixture(kOther).c_str(), (dir + L"clip2.flv").c_str(), FALSE));
+  ASSERT_TRUE(CopyFileW(realplayer::Fixture(L"flv1_clock_tone_80x60.flv").c_str(), (dir + L"clip10.flv").c_str(),
+                        FALSE));
+  HANDLE broken = CreateFileW((dir + L"clip3.flv").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(broken, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(broken, "not a video at all\n", 19, &written, nullptr);
+  CloseHandle(broken);
+
+  auto playing = [&](const wchar_t* name) {
+    return PumpUntil([&] { return PlayerProcess && Form().CurrentFile() == dir + name && Report().positionKnown; },
+                     kPatienceMs);
+  };
+  TPlayFormTestAccess::Open(Form(), dir + L"clip1.flv");
+  ASSERT_TRUE(playing(L"clip1.flv"));
+  Form().NextFileMenuItem.Click();
+  ASSERT_TRUE(playing(L"clip2.flv"));
+  const size_t boxes = boxes_.Boxes().size();
+  Form().NextFileMenuItem.Click();
+  ASSERT_TRUE(PumpUntil([&] { return boxes_.Boxes().size() > boxes; }, kPatienceMs)) << "clip3 gave no message";
+  EXPECT_FALSE(PlayerProcess);
+  Form().NextFileMenuItem.Click();
+  ASSERT_TRUE(playing(L"clip10.flv")) << "clip3 was not passed over";
+  // At the end nothing happens: still clip10 after the player answered again.
+  Form().NextFileMenuItem.Click();
+  ASSERT_TRUE(AnsweredAfterNow());
+  EXPECT_EQ(Form().CurrentFile(), dir + L"clip10.flv");
+  Form().PreviousFileMenuItem.Click();
+  ASSERT_TRUE(playing(L"clip2.flv"));
+  Form().PreviousFileMenuItem.Click();
+  ASSERT_TRUE(playing(L"clip1.flv"));
+  Form().PreviousFileMenuItem.Click();
+  ASSERT_TRUE(AnsweredAfterNow());
+  EXPECT_EQ(Form().CurrentFile(), dir + L"clip1.flv");
+  EXPECT_EQ(boxes_.Boxes().size(), boxes + 1) << "a message too many";
+  Form().StopMenuItem.Click();
+}
+
 }  // namespace
 }  // namespace lumivo
