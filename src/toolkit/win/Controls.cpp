@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AccessibleOverlay.h"
+#include "DecimalText.h"
 #include "FocusKeys.h"
 #include "Form.h"
 #include "FormWindowProc.h"
@@ -577,7 +578,9 @@ bool DescribeAccessible(HWND window, AccessibleFacts& facts) {
     if (facts.value.empty()) {
       // The bare number, in the unit readers are told.
       const intptr_t unit = reinterpret_cast<intptr_t>(GetPropW(window, kValueUnitProperty));
-      facts.value = std::to_wstring(unit > 1 ? bar->Position() / unit : bar->Position());
+      const int position = unit > 1 ? bar->Position() / static_cast<int>(unit) : bar->Position();
+      // DecimalText, not std::to_wstring: that links the C library's formatting.
+      facts.value = lumivo::DecimalText(static_cast<uint32_t>(position > 0 ? position : 0));
     }
   } else if (dynamic_cast<Label*>(control)) {
     facts.role = ROLE_SYSTEM_STATICTEXT;
