@@ -127,9 +127,9 @@ void PipeReader::Run() {
   char chunk[kChunkBytes];
   for (;;) {
     if (!WaitForRoom()) return;
+    // ReadFile sets the event to nonsignaled itself as the read begins.
     OVERLAPPED overlapped = {};
     overlapped.hEvent = read_done_.Get();
-    ResetEvent(read_done_.Get());
     DWORD got = 0;
     if (!ReadFile(pipe_, chunk, sizeof chunk, nullptr, &overlapped)) {
       if (GetLastError() != ERROR_IO_PENDING) break;  // the player's end is closed
