@@ -86,6 +86,18 @@ void HandleSentInput() {
   }
 }
 
+bool AnsweredAfterNow(int rounds) {
+  HandleSentInput();
+  const lumivo::PlayerReport& report = lumivo::PlayerSlaveChannel.Report();
+  for (int i = 0; i < rounds; ++i) {
+    const lumivo::PlayerQuestion round[] = {lumivo::PlayerQuestion::kPaused, lumivo::PlayerQuestion::kPosition};
+    if (!PumpUntil([&] { return lumivo::PlayerSlaveChannel.Ask(round, 2); })) return false;
+    const uint32_t due = report.answers + lumivo::PlayerSlaveChannel.Unanswered();
+    if (!PumpUntil([&] { return report.answers >= due && !lumivo::PlayerSlaveChannel.SeekPending(); })) return false;
+  }
+  return true;
+}
+
 bool ClickAt(int x, int y, int clicks) {
   const std::string command = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
                               " click --repeat " + std::to_string(clicks) + " --delay 80 1";

@@ -76,6 +76,11 @@ bool TypeKey(const std::string& keysym);
 // Input already given to the X server (by xdotool) has reached the window
 // and been handled: a round trip brings its events in, and they run.
 void HandleSentInput();
+// Once input sent has been handled, rounds of questions asked by the test
+// itself (a paused player is asked nothing), one after another, answered,
+// and no seek waits: the player answers in order, so everything sent to it
+// before has been taken.
+bool AnsweredAfterNow(int rounds = 1);
 bool ClickAt(int x, int y, int clicks = 1);
 
 // Processes whose parent is this process, by name ("mplayer"); zombies included.

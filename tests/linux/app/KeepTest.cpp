@@ -29,14 +29,7 @@ class KeepTest : public PlayFormTest {
     return (c.r + c.g + c.b) / 3;
   }
   // Answered in order: a round asked after now has come back.
-  bool AnsweredAfterNow() {
-    // Asked by the test itself: a paused player is asked nothing.
-    gtktest::HandleSentInput();
-    const PlayerQuestion round[] = {PlayerQuestion::kPaused, PlayerQuestion::kPosition};
-    if (!PumpUntil([&] { return PlayerSlaveChannel.Ask(round, 2); })) return false;
-    const uint32_t due = Report().answers + PlayerSlaveChannel.Unanswered();
-    return PumpUntil([&] { return Report().answers >= due && !PlayerSlaveChannel.SeekPending(); });
-  }
+  bool AnsweredAfterNow() { return gtktest::AnsweredAfterNow(); }
   // Opened and playing, the player's first position known.
   bool OpenAndPlay(const std::wstring& file) {
     TPlayFormTestAccess::Open(Form(), file);

@@ -33,18 +33,7 @@ class PictureTest : public PlayFormTest {
   bool Paused() { return Report().pauseKnown && Report().paused; }
   bool Playing() { return Report().pauseKnown && !Report().paused; }
   // The player has answered rounds asked after now.
-  bool AnsweredAgain(int rounds) {
-    // Rounds asked by the test itself (a paused player is asked nothing),
-    // one after another; answers come in order, so all before are in.
-    gtktest::HandleSentInput();
-    for (int i = 0; i < rounds; ++i) {
-      const PlayerQuestion round[] = {PlayerQuestion::kPaused, PlayerQuestion::kPosition};
-      if (!PumpUntil([&] { return PlayerSlaveChannel.Ask(round, 2); })) return false;
-      const uint32_t due = Report().answers + PlayerSlaveChannel.Unanswered();
-      if (!PumpUntil([&] { return Report().answers >= due; })) return false;
-    }
-    return true;
-  }
+  bool AnsweredAgain(int rounds) { return gtktest::AnsweredAfterNow(rounds); }
 
   void PlayClockFrom(double seconds) {
     TPlayFormTestAccess::Open(Form(), gtktest::Media("flv1_clock_80x60.flv"));

@@ -27,18 +27,7 @@ class RealVideoTest : public PlayFormTest {
   const PlayerReport& Report() { return PlayerSlaveChannel.Report(); }
   double Position() { return Report().positionKnown ? Report().position : -1; }
   // The player has answered a round asked after now.
-  bool AnsweredAgain(int rounds = 2) {
-    // Rounds asked by the test itself (a paused player is asked nothing),
-    // one after another; answers come in order, so all before are in.
-    gtktest::HandleSentInput();
-    for (int i = 0; i < rounds; ++i) {
-      const PlayerQuestion round[] = {PlayerQuestion::kPaused, PlayerQuestion::kPosition};
-      if (!PumpUntil([&] { return PlayerSlaveChannel.Ask(round, 2); })) return false;
-      const uint32_t due = Report().answers + PlayerSlaveChannel.Unanswered();
-      if (!PumpUntil([&] { return Report().answers >= due; })) return false;
-    }
-    return true;
-  }
+  bool AnsweredAgain(int rounds = 2) { return gtktest::AnsweredAfterNow(rounds); }
 };
 
 TEST_F(RealVideoTest, RedBesideBlueAt640By480) {

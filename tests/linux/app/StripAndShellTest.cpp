@@ -127,13 +127,7 @@ TEST_F(StripAndShellTest, TheMenuAndTheButtonAgreeThroughFullScreenAClickAndEsca
   ASSERT_TRUE(ClickAt(full.x + full.width / 2, full.y + full.height / 2));
   // Whatever the click made of it, the player's answers after it decide.
   // Answered in order: a round asked after the click speaks of it.
-  // Asked by the test itself, once the click has been handled: paused, the
-  // player is asked nothing.
-  gtktest::HandleSentInput();
-  const PlayerQuestion round[] = {PlayerQuestion::kPaused, PlayerQuestion::kPosition};
-  ASSERT_TRUE(PumpUntil([&] { return PlayerSlaveChannel.Ask(round, 2); }));
-  const uint32_t due = Report().answers + PlayerSlaveChannel.Unanswered();
-  ASSERT_TRUE(PumpUntil([&] { return Report().answers >= due; }));
+  ASSERT_TRUE(gtktest::AnsweredAfterNow());
   agree(Report().paused, "a click on the video in full screen");
   ASSERT_TRUE(gtktest::TypeKey("Escape"));
   ASSERT_TRUE(PumpUntil([&] { return !Form().FullscreenMenuItem.Checked(); }));

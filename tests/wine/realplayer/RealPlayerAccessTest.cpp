@@ -18,6 +18,7 @@
 
 namespace lumivo {
 namespace {
+using realplayer::AnsweredAfterNow;
 using realplayer::kPatienceMs;
 using winetest::AccessibleView;
 using winetest::PumpUntil;
@@ -47,14 +48,6 @@ int Percent(const std::wstring& text) {
 class RealPlayerAccessTest : public realplayer::RealPlayerFixture {
  protected:
   const PlayerReport& Report() { return PlayerSlaveChannel.Report(); }
-  // A round of questions asked after now has been answered.
-  bool AnsweredAfterNow() {
-    // Asked here: a paused player is asked nothing. Answers come in order.
-    const PlayerQuestion round[] = {PlayerQuestion::kPaused, PlayerQuestion::kPosition};
-    if (!PumpUntil([&] { return PlayerSlaveChannel.Ask(round, 2); }, kPatienceMs)) return false;
-    const uint32_t due = Report().answers + PlayerSlaveChannel.Unanswered();
-    return PumpUntil([&] { return Report().answers >= due && !PlayerSlaveChannel.SeekPending(); }, kPatienceMs);
-  }
   // A key as the window gets it from the keyboard.
   void Key(WORD vk) {
     SendMessageW(Hwnd(), WM_KEYDOWN, vk, 1);

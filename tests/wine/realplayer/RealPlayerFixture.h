@@ -21,6 +21,17 @@ namespace lumivo::realplayer {
 // Generous: a busy machine may be slow, a broken one never gets there.
 inline constexpr uint32_t kPatienceMs = 30000;
 
+// A round of questions asked now by the test itself (a paused player is
+// asked nothing) has been answered, and no seek waits: the player answers
+// in order, so everything sent to it before now has been taken.
+inline bool AnsweredAfterNow() {
+  const PlayerQuestion round[] = {PlayerQuestion::kPaused, PlayerQuestion::kPosition};
+  if (!winetest::PumpUntil([&] { return PlayerSlaveChannel.Ask(round, 2); }, kPatienceMs)) return false;
+  const uint32_t due = PlayerSlaveChannel.Report().answers + PlayerSlaveChannel.Unanswered();
+  return winetest::PumpUntil(
+      [&] { return PlayerSlaveChannel.Report().answers >= due && !PlayerSlaveChannel.SeekPending(); }, kPatienceMs);
+}
+
 class RealPlayerFixture : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -15,6 +15,7 @@
 
 namespace lumivo {
 namespace {
+using realplayer::AnsweredAfterNow;
 using realplayer::kPatienceMs;
 using winetest::PumpUntil;
 
@@ -26,14 +27,6 @@ class RealPlayerKeepTest : public realplayer::RealPlayerFixture {
   // The window in use: after Exit, the one started in its place.
   TPlayForm& Current() { return next_ ? next_->Form() : Form(); }
   const PlayerReport& Report() { return PlayerSlaveChannel.Report(); }
-  // Answered in order: a round asked after now has come back.
-  bool AnsweredAfterNow() {
-    // Asked by the test itself: a paused player is asked nothing.
-    const PlayerQuestion round[] = {PlayerQuestion::kPaused, PlayerQuestion::kPosition};
-    if (!PumpUntil([&] { return PlayerSlaveChannel.Ask(round, 2); }, kPatienceMs)) return false;
-    const uint32_t due = Report().answers + PlayerSlaveChannel.Unanswered();
-    return PumpUntil([&] { return Report().answers >= due && !PlayerSlaveChannel.SeekPending(); }, kPatienceMs);
-  }
   bool OpenAndPlay(const wchar_t* name = kClock) {
     TPlayFormTestAccess::Open(Current(), realplayer::Fixture(name));
     return PlayerProcess && PumpUntil([&] { return Report().positionKnown && Report().pauseKnown; }, kPatienceMs);

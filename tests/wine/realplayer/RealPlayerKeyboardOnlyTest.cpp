@@ -92,12 +92,7 @@ class RealPlayerKeyboardOnlyTest : public ::testing::Test {
   // the keys made of it.
   bool Settled() {
     if (!PumpUntil([] { return WaitingKeyCount() == 0; }, kPatienceMs)) return false;
-    // Asked here: a paused player is asked nothing. Answers come in order.
-    const PlayerQuestion round[] = {PlayerQuestion::kPaused, PlayerQuestion::kPosition};
-    if (!PumpUntil([&] { return PlayerSlaveChannel.Ask(round, 2); }, kPatienceMs)) return false;
-    const uint32_t due = Report().answers + PlayerSlaveChannel.Unanswered();
-    return PumpUntil([&] { return Report().answers >= due && !PlayerSlaveChannel.SeekPending(); }, kPatienceMs) &&
-           Report().pauseKnown && Report().positionKnown;
+    return realplayer::AnsweredAfterNow() && Report().pauseKnown && Report().positionKnown;
   }
   bool Has(const tk::Control& control) { return GetFocus() == control.Handle(); }
 

@@ -49,12 +49,7 @@ class RealPlayerKeysTest : public realplayer::RealPlayerFixture {
   // keys made of it. Rounds asked before the last key may still be in flight.
   bool Settled() {
     if (!PumpUntil([] { return WaitingKeyCount() == 0; }, kPatienceMs)) return false;
-    // Asked by the test itself: a paused player is asked nothing.
-    const PlayerQuestion round[] = {PlayerQuestion::kPaused, PlayerQuestion::kPosition};
-    if (!PumpUntil([&] { return PlayerSlaveChannel.Ask(round, 2); }, kPatienceMs)) return false;
-    const uint32_t due = Report().answers + PlayerSlaveChannel.Unanswered();
-    return PumpUntil([&] { return Report().answers >= due && !PlayerSlaveChannel.SeekPending(); }, kPatienceMs) &&
-           Report().pauseKnown && Report().positionKnown;
+    return realplayer::AnsweredAfterNow() && Report().pauseKnown && Report().positionKnown;
   }
   // Playing, as the player says, the moment it answers.
   bool Playing() {
