@@ -93,8 +93,10 @@ void TPlayForm::AskPlayerState() {
   // after each change. A player without audio output says so once.
   const bool sound = FAskSound && report.audio != AudioState::kAbsent;
   if (sound) {
-    round[count++] = PlayerQuestion::kVolume;
+    // Mute first: muted, the player reads volume 0, and an answer heard on
+    // its own must find the mute already known, or the slider takes the 0.
     round[count++] = PlayerQuestion::kMute;
+    round[count++] = PlayerQuestion::kVolume;
   }
   if (PlayerSlaveChannel.Ask(round, count) && sound) FAskSound = false;
 }
