@@ -120,14 +120,9 @@ void TPlayForm::OpenMediaFile(const std::wstring& fileName) {
   request.fileName = fileName;
   request.volume = FSound.StartVolume();
   request.startTenths = static_cast<uint32_t>(start * 10);
-  if (!StartPlayer(request)) {
-    const std::wstring text = std::wstring(L"Cannot run ") + PlayerProgramName() + L".";
-    tk::ShowMessageBox(Handle(), text, L"Error", tk::MessageIcon::Error);
-    return;
-  }
   // Heard from now on the moment it speaks; a player nobody would hear is
   // not left to play.
-  if (!WatchPlayer([this] { PlayerHeard(); })) {
+  if (!StartPlayer(request) || !WatchPlayer([this] { PlayerHeard(); })) {
     EndPlayer();
     const std::wstring text = std::wstring(L"Cannot run ") + PlayerProgramName() + L".";
     tk::ShowMessageBox(Handle(), text, L"Error", tk::MessageIcon::Error);
