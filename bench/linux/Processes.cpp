@@ -175,6 +175,34 @@ bool ReadPrivateMemory(pid_t pid, PrivateMemory& memory) {
   return found == 2;
 }
 
+bool ContextSwitches(pid_t pid, long& count) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/task", static_cast<int>(pid));
+  DIR* tasks = opendir(path);
+  if (!tasks) return false;
+  count = 0;
+  bool any = false;
+  while (dirent* entry = readdir(tasks)) {
+    if (entry->d_name[0] == '.') continue;
+    char status[320];
+    std::snprintf(status, sizeof status, "/proc/%d/task/%s/status", static_cast<int>(pid), entry->d_name);
+    FILE* file = std::fopen(status, "r");
+    if (!file) continue;
+    char line[256];
+    long switches = 0;
+    while (std::fgets(line, sizeof line, file)) {
+      if (std::sscanf(line, "voluntary_ctxt_switches: %ld", &switches) == 1 ||
+          std::sscanf(line, "nonvoluntary_ctxt_switches: %ld", &switches) == 1) {
+        count += switches;
+        any = true;
+      }
+    }
+    std::fclose(file);
+  }
+  closedir(tasks);
+  return any;
+}
+
 pid_t ChildNamed(pid_t parent, const std::string& name) {
   DIR* proc = opendir("/proc");
   if (!proc) return 0;

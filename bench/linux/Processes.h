@@ -24,6 +24,9 @@ double RunToEnd(const std::vector<std::string>& words);
 
 // User plus system CPU time of the process, all its threads, no children.
 bool CpuMs(pid_t pid, double& ms);
+// Every thread's voluntary and involuntary context switches so far: how
+// often the process has been woken.
+bool ContextSwitches(pid_t pid, long& count);
 // Waits until the process has used no CPU for quietMs; false when it kept
 // busy for patienceMs.
 bool WaitUntilQuiet(pid_t pid, double quietMs, double patienceMs);

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <poll.h>
 
@@ -83,6 +84,16 @@ bool ScreenWatch::BoxOf(unsigned long window, Box& box) {
   if (!XTranslateCoordinates(display_, window, root_, 0, 0, &x, &y, &child)) return false;
   box = Box{x, y, static_cast<int>(width), static_cast<int>(height)};
   return true;
+}
+
+bool ScreenWatch::PressKey(unsigned long window, const char* keysym) {
+  const KeySym sym = XStringToKeysym(keysym);
+  const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(display_, sym);
+  if (!code) return false;
+  XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+  const bool sent = XTestFakeKeyEvent(display_, code, True, CurrentTime) && XTestFakeKeyEvent(display_, code, False, CurrentTime);
+  XSync(display_, False);
+  return sent;
 }
 
 bool ScreenWatch::PixelAt(int x, int y, Rgb& rgb) {
