@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
   if (bench::Wanted("real")) add(bench::OpenFigures(screen, programs));
   if (bench::Wanted("hear")) add(bench::PlayingFigures(screen, programs));
   if (bench::Wanted("hear")) add(bench::WakeUpFigures(screen, programs));
+  if (bench::Wanted("hear")) add(bench::PauseFigures(screen, programs));
   if (bench::Wanted("history")) add(bench::HistoryFigures());
 
   return bench::PrintTable(figures);

@@ -2,6 +2,7 @@
 // brightens by about 4.7 levels a second, so the screen itself says when
 // playback runs and that it went on for the whole measurement.
 #include <poll.h>
+#include <stdlib.h>
 
 #include "LinuxBenches.h"
 #include "Processes.h"
@@ -116,7 +117,12 @@ std::vector<Figure> WakeUpFigures(ScreenWatch& screen, const Programs& programs)
     std::string failure;
     long wakeUps = -1;
     pid_t pid = 0;
-    if (!Start({programs.lumivo, programs.media + kClip}, pid)) {
+    // A history of its own: the clip starts at its beginning, not where the
+    // figure before left it.
+    char state[] = "/tmp/lumivo-bench-state-XXXXXX";
+    if (!mkdtemp(state) || setenv("XDG_STATE_HOME", state, 1) != 0) {
+      failure = "no state folder";
+    } else if (!Start({programs.lumivo, programs.media + kClip}, pid)) {
       failure = "Lumivo did not start";
     } else {
       const double begin = NowMs();

@@ -96,6 +96,23 @@ bool ScreenWatch::PressKey(unsigned long window, const char* keysym) {
   return sent;
 }
 
+bool ScreenWatch::RegionPrint(const Box& box, unsigned long long& print) {
+  if (box.width <= 0 || box.height <= 0) return false;
+  XImage* image = XGetImage(display_, root_, box.left, box.top, static_cast<unsigned>(box.width),
+                            static_cast<unsigned>(box.height), AllPlanes, ZPixmap);
+  if (!image) return false;
+  // FNV-1a over the pixels.
+  unsigned long long hash = 1469598103934665603ull;
+  for (int y = 0; y < box.height; ++y) {
+    for (int x = 0; x < box.width; ++x) {
+      hash = (hash ^ XGetPixel(image, x, y)) * 1099511628211ull;
+    }
+  }
+  XDestroyImage(image);
+  print = hash;
+  return true;
+}
+
 bool ScreenWatch::PixelAt(int x, int y, Rgb& rgb) {
   XImage* image = XGetImage(display_, root_, x, y, 1, 1, AllPlanes, ZPixmap);
   if (!image) return false;

@@ -43,6 +43,8 @@ class ScreenWatch {
   // False once the window is gone.
   bool BoxOf(unsigned long window, Box& box);
   bool PixelAt(int x, int y, Rgb& rgb);
+  // A fingerprint of every pixel in the box: it changes when any does.
+  bool RegionPrint(const Box& box, unsigned long long& print);
   // The window given the input focus and the key (an X keysym name, "p")
   // pressed and released through the X server's test extension.
   bool PressKey(unsigned long window, const char* keysym);
