@@ -118,12 +118,16 @@ std::vector<Figure> PauseFigures(ScreenWatch& screen, const Programs& programs) 
   if (failure.empty() && !Start({programs.lumivo, programs.media + kClip}, pid)) failure = "Lumivo did not start";
   const unsigned long window = pid > 0 ? screen.WaitForMap(pid, begin + 20000) : 0;
   Box box;
-  if (failure.empty() && (!window || !screen.BoxOf(window, box))) failure = "Lumivo's window never showed";
+  if (failure.empty() && !window) failure = "Lumivo's window never showed";
   if (failure.empty()) {
-    // Focus first, so that no focus ring is taken for the caption.
+    // A key first, so that the focus ring it brings is not taken for the
+    // caption.
     screen.PressKey(window, "Shift_L");
-    // Playing: the strip's time has moved past the start.
+    // Playing, in the window sized for the clip.
     poll(nullptr, 0, 3000);
+    if (!screen.BoxOf(window, box)) failure = "Lumivo's window went";
+  }
+  if (failure.empty()) {
     const Box button = PlayButton(box);
     for (int i = 0; i < 2 * kPressesEachWay && failure.empty(); ++i) {
       poll(nullptr, 0, kSettleMs);
@@ -139,7 +143,7 @@ std::vector<Figure> PauseFigures(ScreenWatch& screen, const Programs& programs) 
     const bool held = lumivo <= floor + kSlackMs;
     return Figure{name, MsSpread(ours), "the player's own answer to a bare program (same clip and arguments): " +
                                             MsSpread(bare),
-                  "+" + Ms(lumivo - floor), std::string("at most the floor + 20 ms: ") + (held ? "held" : "NOT HELD"),
+                  (lumivo >= floor ? "+" : "") + Ms(lumivo - floor), std::string("at most the floor + 20 ms: ") + (held ? "held" : "NOT HELD"),
                   !held};
   };
   return {figure(paused, lumivoPaused, barePaused), figure(playing, lumivoPlaying, barePlaying)};
