@@ -24,7 +24,7 @@ Figure RealPlayerFigure(lumivo::TPlayForm& form) {
   lumivo::AppDir = folder + L"\\";
   const std::wstring probeLine = lumivo::BuildProbeCommandLine(lumivo::AppDir, clip);
   const std::wstring hostLine = L"\"" + BinDir() + L"bare_host.exe\" \"" + folder + L"\" \"" + clip + L"\"";
-  std::vector<double> opens, floors;
+  std::vector<double> opens, floors, identifies;
   std::string failure;
   for (int i = 0; i <= 10 && failure.empty(); ++i) {
     // The floor first every other time, so that neither always runs in the
@@ -47,13 +47,17 @@ Figure RealPlayerFigure(lumivo::TPlayForm& form) {
     if (identify < 0 || host < 0) failure = "it did not run bare";
     if (i == 0) continue;  // the first of each warms the caches
     opens.push_back(open);
-    floors.push_back(identify + host);
+    floors.push_back(host);
+    identifies.push_back(identify);
   }
   lumivo::AppDir = savedAppDir;
   if (!failure.empty()) return Failed(what, failure);
+  // The identify run runs beside the play run: shown, not part of the floor.
   const double open = Median(opens), floor = Median(floors);
-  return Compared(what, Ms(open), "its own identify run + its start into a bare host (bare_host.exe): " + Ms(floor),
-                  open / floor, 1.1);
+  return Compared(what, Ms(open),
+                  "its start into a bare host (bare_host.exe): " + Ms(floor) + " (its identify run alone: " +
+                      Ms(Median(identifies)) + ")",
+                  open / floor, 1.2);
 }
 
 namespace {

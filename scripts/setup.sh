@@ -17,6 +17,8 @@ packages=(
   nasm pkg-config xz-utils bzip2 debian-archive-keyring
   # the native program, its player, and its desktop files and package
   libgtk-3-dev mplayer desktop-file-utils appstream lintian dpkg-dev shared-mime-info
+  # the Linux benchmarks press a key through the X server's test extension
+  libxtst-dev
   # a window manager for the full-screen test
   openbox
   # a session bus, as a desktop has, for the open dialog's settings (dconf)

@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
   if (bench::Wanted("process")) add(bench::StartFigures(screen, programs));
   if (bench::Wanted("real")) add(bench::OpenFigures(screen, programs));
   if (bench::Wanted("hear")) add(bench::PlayingFigures(screen, programs));
+  if (bench::Wanted("hear")) add(bench::WakeUpFigures(screen, programs));
+  if (bench::Wanted("hear")) add(bench::PauseFigures(screen, programs));
   if (bench::Wanted("history")) add(bench::HistoryFigures());
 
   return bench::PrintTable(figures);

@@ -29,6 +29,12 @@ std::vector<Figure> StartFigures(ScreenWatch& screen, const Programs& programs);
 std::vector<Figure> OpenFigures(ScreenWatch& screen, const Programs& programs);
 // Lumivo's own CPU while the player plays.
 std::vector<Figure> PlayingFigures(ScreenWatch& screen, const Programs& programs);
+// Play/Pause to the button's caption on screen, each way, against the
+// player's own answer to a bare program.
+std::vector<Figure> PauseFigures(ScreenWatch& screen, const Programs& programs);
+// How often Lumivo is woken in 10 s at rest and while a clip is paused:
+// nothing of it should poll.
+std::vector<Figure> WakeUpFigures(ScreenWatch& screen, const Programs& programs);
 
 // Reading a history of 1000 entries as the window does after its first
 // picture, against reading the same file's bytes alone.

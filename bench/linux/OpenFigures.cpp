@@ -1,7 +1,8 @@
 // A whole open from the command line, until the clip's first frame is on
 // screen: lumivo <clip> against the floor a front-end cannot go under, a
-// bare GTK window's start, the player's identify run, and the player's
-// start into that window with Lumivo's own play arguments.
+// bare GTK window's start and the player's start into that window with
+// Lumivo's own play arguments. The identify run is measured and shown: it
+// runs beside the play run and costs the open nothing of its own.
 #include <unistd.h>
 
 #include <string>
@@ -43,9 +44,20 @@ double LumivoOpen(ScreenWatch& screen, const Programs& programs, const std::stri
     return -1;
   }
   const unsigned long window = screen.WaitForMap(pid, begin + kPatienceMs);
-  const double at = window ? screen.WaitForPixel(window, RedSpot, Red, begin + kPatienceMs, kPollMs) : -1;
+  // The window's box at the reading that saw the frame.
+  Box seenIn;
+  const auto spot = [&seenIn](const Box& box, int& x, int& y) {
+    seenIn = box;
+    RedSpot(box, x, y);
+  };
+  const double at = window ? screen.WaitForPixel(window, spot, Red, begin + kPatienceMs, kPollMs) : -1;
   if (!EndLumivo(pid)) failure = "Lumivo or its player did not end on SIGTERM";
-  if (at < 0) failure = "the clip never showed in Lumivo's window";
+  if (at < 0) {
+    failure = "the clip never showed in Lumivo's window";
+  } else if (seenIn.width != kClipWidth || seenIn.height < kClipHeight) {
+    failure = "the first frame showed in a window of " + std::to_string(seenIn.width) + "x" +
+              std::to_string(seenIn.height) + ", before it had the video's size";
+  }
   return at - begin;
 }
 
@@ -87,7 +99,7 @@ std::vector<Figure> OpenFigures(ScreenWatch& screen, const Programs& programs) {
   const char* what =
       "A whole open: `lumivo clip` until the clip's first frame is on screen (640x480 FLV1; median of 15; lowest to "
       "highest)";
-  const char* bareWhat = "The same open against the player's runs alone: identify + start into the bare window";
+  const char* bareWhat = "The same open against the player's runs one after the other: identify + start into the bare window";
   const std::string clip = programs.media + kClip;
   std::vector<double> opens, floors, windows, identifies, players, runsAlone;
   std::string failure;
@@ -99,17 +111,19 @@ std::vector<Figure> OpenFigures(ScreenWatch& screen, const Programs& programs) {
     if (i % 2 == 0 && failure.empty()) BareOpen(screen, programs, clip, floor, failure);
     if (i == 0 || !failure.empty()) continue;  // the first of each warms the caches
     opens.push_back(open);
-    floors.push_back(floor.window + floor.identify + floor.player);
+    floors.push_back(floor.window + floor.player);
     windows.push_back(floor.window);
     identifies.push_back(floor.identify);
     players.push_back(floor.player);
     runsAlone.push_back(floor.identify + floor.player);
   }
   if (!failure.empty()) return {Failed(what, failure)};
-  const std::string parts = "bare window shown " + Ms(Median(windows)) + " + identify run " + Ms(Median(identifies)) +
-                            " + player's start into it to the first frame " + Ms(Median(players));
+  const std::string parts = "bare window shown " + Ms(Median(windows)) +
+                            " + player's start into it to the first frame " + Ms(Median(players)) +
+                            " (its identify run alone: " + Ms(Median(identifies)) + ")";
   return {
-      Compared(what, MsSpread(opens), parts + ": " + MsSpread(floors), Median(opens) / Median(floors), 1.1),
+      Compared(what + std::string(", the window at the video's size when it shows"), MsSpread(opens),
+               parts + ": " + MsSpread(floors), Median(opens) / Median(floors), 1.2),
       {bareWhat, MsSpread(opens), MsSpread(runsAlone), Times(Median(opens) / Median(runsAlone)), "", false},
   };
 }

@@ -2,6 +2,7 @@
 // brightens by about 4.7 levels a second, so the screen itself says when
 // playback runs and that it went on for the whole measurement.
 #include <poll.h>
+#include <stdlib.h>
 
 #include "LinuxBenches.h"
 #include "Processes.h"
@@ -65,6 +66,92 @@ std::vector<Figure> PlayingFigures(ScreenWatch& screen, const Programs& programs
   const bool held = cpu / wall < 0.01;
   return {{what, Ms(cpu) + " (" + Percent(cpu / wall) + " of one core)", "wall " + Ms(wall), "",
            std::string("under 1 %: ") + (held ? "held" : "NOT HELD"), !held}};
+}
+
+namespace {
+
+constexpr double kQuietMs = 10000;
+
+// How often Lumivo was woken over kQuietMs; -1 when it could not be read.
+long WakeUps(pid_t pid) {
+  long before = 0, after = 0;
+  if (!ContextSwitches(pid, before)) return -1;
+  const double start = NowMs();
+  while (NowMs() - start < kQuietMs && Running(pid)) poll(nullptr, 0, 100);
+  if (!ContextSwitches(pid, after)) return -1;
+  return after - before;
+}
+
+Figure WakeUpFigure(const std::string& what, long wakeUps, const std::string& failure) {
+  if (!failure.empty()) return Failed(what, failure);
+  const bool held = wakeUps == 0;
+  return {what, std::to_string(wakeUps), "none", "", std::string("none: ") + (held ? "held" : "NOT HELD"), !held};
+}
+
+}  // namespace
+
+std::vector<Figure> WakeUpFigures(ScreenWatch& screen, const Programs& programs) {
+  const char* restWhat = "Lumivo's wake-ups (context switches of all its threads) in 10 s at rest, no file open";
+  const char* pausedWhat = "The same while the clock clip is paused (P), the picture standing still throughout";
+  std::vector<Figure> figures;
+  {
+    screen.Forget();
+    std::string failure;
+    long wakeUps = -1;
+    pid_t pid = 0;
+    if (!Start({programs.lumivo}, pid)) {
+      failure = "Lumivo did not start";
+    } else {
+      const unsigned long window = screen.WaitForMap(pid, NowMs() + 20000);
+      // Past the first picture's work: the history read after it.
+      poll(nullptr, 0, 2000);
+      wakeUps = window ? WakeUps(pid) : -1;
+      if (!window) failure = "its window never showed";
+      else if (wakeUps < 0) failure = "its threads could not be read";
+      if (!EndLumivo(pid) && failure.empty()) failure = "Lumivo did not end on SIGTERM";
+    }
+    figures.push_back(WakeUpFigure(restWhat, wakeUps, failure));
+  }
+  {
+    screen.Forget();
+    std::string failure;
+    long wakeUps = -1;
+    pid_t pid = 0;
+    // A history of its own: the clip starts at its beginning, not where the
+    // figure before left it.
+    char state[] = "/tmp/lumivo-bench-state-XXXXXX";
+    if (!mkdtemp(state) || setenv("XDG_STATE_HOME", state, 1) != 0) {
+      failure = "no state folder";
+    } else if (!Start({programs.lumivo, programs.media + kClip}, pid)) {
+      failure = "Lumivo did not start";
+    } else {
+      const double begin = NowMs();
+      const unsigned long window = screen.WaitForMap(pid, begin + 20000);
+      const double playing =
+          window ? screen.WaitForPixel(window, Centre, [](const Rgb& rgb) { return Grey(rgb, kPlayingGrey, kEarlyGrey); },
+                                       begin + 30000, 10)
+                 : -1;
+      Box box;
+      Rgb before, after;
+      int x = 0, y = 0;
+      if (playing < 0 || !screen.PressKey(window, "p")) {
+        failure = "the clip never played in Lumivo's window";
+      } else {
+        // The pause is answered, the caption changed and the strip drawn.
+        poll(nullptr, 0, 2000);
+        const bool placed = screen.BoxOf(window, box);
+        Centre(box, x, y);
+        const bool read = placed && screen.PixelAt(x, y, before);
+        wakeUps = WakeUps(pid);
+        if (!read || !screen.PixelAt(x, y, after)) failure = "the picture could not be read";
+        else if (before.g != after.g) failure = "the picture moved: the clip was not paused";
+        else if (wakeUps < 0) failure = "its threads could not be read";
+      }
+      if (!EndLumivo(pid) && failure.empty()) failure = "Lumivo or its player did not end on SIGTERM";
+    }
+    figures.push_back(WakeUpFigure(pausedWhat, wakeUps, failure));
+  }
+  return figures;
 }
 
 }  // namespace bench

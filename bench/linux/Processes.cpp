@@ -64,22 +64,29 @@ bool StatFields(pid_t pid, std::string& comm, std::vector<std::string>& fields) 
 
 }  // namespace
 
-bool Start(const std::vector<std::string>& words, pid_t& pid, int* input) {
+bool Start(const std::vector<std::string>& words, pid_t& pid, int* input, int* output) {
   if (words.empty()) return false;
   const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
-  int pipeEnds[2] = {-1, -1};
-  if (null < 0 || (input && pipe2(pipeEnds, O_CLOEXEC) != 0)) {
-    if (null >= 0) close(null);
+  int in[2] = {-1, -1}, out[2] = {-1, -1};
+  if (null < 0 || (input && pipe2(in, O_CLOEXEC) != 0) || (output && pipe2(out, O_CLOEXEC) != 0)) {
+    for (int fd : {null, in[0], in[1], out[0], out[1]}) {
+      if (fd >= 0) close(fd);
+    }
     return false;
   }
   std::vector<char*> argv = ArgumentVector(words);
   pid = fork();
-  if (pid == 0) Become(argv.data(), input ? pipeEnds[0] : null, null);
+  if (pid == 0) Become(argv.data(), input ? in[0] : null, output ? out[1] : null);
   close(null);
   if (input) {
-    close(pipeEnds[0]);
-    *input = pid > 0 ? pipeEnds[1] : -1;
-    if (pid < 0) close(pipeEnds[1]);
+    close(in[0]);
+    *input = pid > 0 ? in[1] : -1;
+    if (pid < 0) close(in[1]);
+  }
+  if (output) {
+    close(out[1]);
+    *output = pid > 0 ? out[0] : -1;
+    if (pid < 0) close(out[0]);
   }
   return pid > 0;
 }
@@ -173,6 +180,34 @@ bool ReadPrivateMemory(pid_t pid, PrivateMemory& memory) {
   }
   std::fclose(file);
   return found == 2;
+}
+
+bool ContextSwitches(pid_t pid, long& count) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/task", static_cast<int>(pid));
+  DIR* tasks = opendir(path);
+  if (!tasks) return false;
+  count = 0;
+  bool any = false;
+  while (dirent* entry = readdir(tasks)) {
+    if (entry->d_name[0] == '.') continue;
+    char status[320];
+    std::snprintf(status, sizeof status, "/proc/%d/task/%s/status", static_cast<int>(pid), entry->d_name);
+    FILE* file = std::fopen(status, "r");
+    if (!file) continue;
+    char line[256];
+    long switches = 0;
+    while (std::fgets(line, sizeof line, file)) {
+      if (std::sscanf(line, "voluntary_ctxt_switches: %ld", &switches) == 1 ||
+          std::sscanf(line, "nonvoluntary_ctxt_switches: %ld", &switches) == 1) {
+        count += switches;
+        any = true;
+      }
+    }
+    std::fclose(file);
+  }
+  closedir(tasks);
+  return any;
 }
 
 pid_t ChildNamed(pid_t parent, const std::string& name) {

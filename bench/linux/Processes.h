@@ -10,7 +10,9 @@ namespace bench {
 // Starts words[0] (a path) with words as its arguments, its output and
 // errors thrown away. Its input is /dev/null, or with `input` a pipe whose
 // writing end comes back there, as the player's slave input is.
-bool Start(const std::vector<std::string>& words, pid_t& pid, int* input = nullptr);
+// With input, the write end of a pipe to its standard input; with output,
+// the read end of one from its standard output and error.
+bool Start(const std::vector<std::string>& words, pid_t& pid, int* input = nullptr, int* output = nullptr);
 // Asks it to end (SIGTERM) and reaps it; kills it when it has not ended
 // within patienceMs. False when it had to be killed.
 bool End(pid_t pid, double patienceMs);
@@ -24,6 +26,9 @@ double RunToEnd(const std::vector<std::string>& words);
 
 // User plus system CPU time of the process, all its threads, no children.
 bool CpuMs(pid_t pid, double& ms);
+// Every thread's voluntary and involuntary context switches so far: how
+// often the process has been woken.
+bool ContextSwitches(pid_t pid, long& count);
 // Waits until the process has used no CPU for quietMs; false when it kept
 // busy for patienceMs.
 bool WaitUntilQuiet(pid_t pid, double quietMs, double patienceMs);

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <poll.h>
 
@@ -82,6 +83,33 @@ bool ScreenWatch::BoxOf(unsigned long window, Box& box) {
   if (!XGetGeometry(display_, window, &rootOf, &x, &y, &width, &height, &border, &depth)) return false;
   if (!XTranslateCoordinates(display_, window, root_, 0, 0, &x, &y, &child)) return false;
   box = Box{x, y, static_cast<int>(width), static_cast<int>(height)};
+  return true;
+}
+
+bool ScreenWatch::PressKey(unsigned long window, const char* keysym) {
+  const KeySym sym = XStringToKeysym(keysym);
+  const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(display_, sym);
+  if (!code) return false;
+  XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+  const bool sent = XTestFakeKeyEvent(display_, code, True, CurrentTime) && XTestFakeKeyEvent(display_, code, False, CurrentTime);
+  XSync(display_, False);
+  return sent;
+}
+
+bool ScreenWatch::RegionPrint(const Box& box, unsigned long long& print) {
+  if (box.width <= 0 || box.height <= 0) return false;
+  XImage* image = XGetImage(display_, root_, box.left, box.top, static_cast<unsigned>(box.width),
+                            static_cast<unsigned>(box.height), AllPlanes, ZPixmap);
+  if (!image) return false;
+  // FNV-1a over the pixels.
+  unsigned long long hash = 1469598103934665603ull;
+  for (int y = 0; y < box.height; ++y) {
+    for (int x = 0; x < box.width; ++x) {
+      hash = (hash ^ XGetPixel(image, x, y)) * 1099511628211ull;
+    }
+  }
+  XDestroyImage(image);
+  print = hash;
   return true;
 }
 

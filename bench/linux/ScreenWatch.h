@@ -43,6 +43,11 @@ class ScreenWatch {
   // False once the window is gone.
   bool BoxOf(unsigned long window, Box& box);
   bool PixelAt(int x, int y, Rgb& rgb);
+  // A fingerprint of every pixel in the box: it changes when any does.
+  bool RegionPrint(const Box& box, unsigned long long& print);
+  // The window given the input focus and the key (an X keysym name, "p")
+  // pressed and released through the X server's test extension.
+  bool PressKey(unsigned long window, const char* keysym);
   // Reads, every pollMs, the pixel that spot picks in the window's current
   // box until seen says yes. The NowMs() of that reading, or -1 when the
   // deadline came or the window went first. `last` gets the final reading.

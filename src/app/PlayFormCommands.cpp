@@ -45,10 +45,14 @@ void TPlayForm::ForwardMenuItemClick(tk::Object* sender) {
   AskAfterCommand();
 }
 
-void TPlayForm::StopMenuItemClick(tk::Object*) { StopPlayback(); }
+void TPlayForm::StopMenuItemClick(tk::Object*) {
+  // Stop also means no file handed over meanwhile.
+  FHandedOver.clear();
+  StopPlayback();
+}
 
 void TPlayForm::FromStartMenuItemClick(tk::Object*) {
-  if (!PlayerProcess) return;
+  if (!Playing()) return;
   ShowNotice(std::wstring());
   // An absolute seek, which the player ends a pause for, as for the bar.
   const PlayerChannel::OneWrite together(PlayerSlaveChannel);
@@ -57,7 +61,7 @@ void TPlayForm::FromStartMenuItemClick(tk::Object*) {
 }
 
 void TPlayForm::SendSpeed() {
-  if (PlayerProcess) {
+  if (Playing()) {
     const PlayerChannel::OneWrite together(PlayerSlaveChannel);
     PlayerSlaveChannel.SendLines(FSpeed.Command());
     AskAfterCommand();
@@ -73,7 +77,7 @@ void TPlayForm::SpeedMenuItemClick(tk::Object* sender) {
 }
 
 void TPlayForm::FrameStepMenuItemClick(tk::Object*) {
-  if (!PlayerProcess) return;
+  if (!Playing()) return;
   // The player shows the next frame and pauses again; playing, it pauses.
   const PlayerChannel::OneWrite together(PlayerSlaveChannel);
   PlayerSlaveChannel.Send("frame_step");
@@ -92,7 +96,7 @@ bool SoundKnown(const PlayerReport& report) {
 
 void TPlayForm::SoundKey(uint16_t key) {
   if (!PlayerAwaited()) return;
-  if (!PlayerProcess || !SoundKnown(PlayerSlaveChannel.Report()) || !FSoundKeys.empty()) {
+  if (!Playing() || !SoundKnown(PlayerSlaveChannel.Report()) || !FSoundKeys.empty()) {
     if (FSoundKeys.size() < kMaxWaitingKeys) FSoundKeys.push_back(key);
     return;
   }
@@ -104,7 +108,7 @@ void TPlayForm::SoundKey(uint16_t key) {
 }
 
 void TPlayForm::DeliverSoundKeys() {
-  if (FSoundKeys.empty() || !PlayerProcess || !SoundKnown(PlayerSlaveChannel.Report())) return;
+  if (FSoundKeys.empty() || !Playing() || !SoundKnown(PlayerSlaveChannel.Report())) return;
   std::vector<uint16_t> keys;
   keys.swap(FSoundKeys);
   // Without sound they do nothing, as they would have done had they come later.
@@ -112,7 +116,7 @@ void TPlayForm::DeliverSoundKeys() {
 }
 
 void TPlayForm::FormClick(tk::Object* sender) {
-  if (PlayerProcess) PauseMenuItemClick(sender);
+  if (Playing()) PauseMenuItemClick(sender);
 }
 
 void TPlayForm::FormKeyDown(tk::Object*, uint16_t& key, tk::ShiftState shift) {

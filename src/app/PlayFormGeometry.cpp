@@ -8,7 +8,7 @@ namespace lumivo {
 
 void TPlayForm::FormResize(tk::Object*) {
   // Minimized, nobody sees the position: it is not asked for.
-  if (PlayerProcess) KeepAsking();
+  if (Playing()) KeepAsking();
   // The layout follows the size the window has now, whoever gave it.
   LayOutStrip();
   if (SizingItself()) {

@@ -50,19 +50,21 @@ void TPlayForm::SaveTimerTimer(tk::Object*) {
   if (FSaveDue) SaveHistoryNow();
 }
 
-double TPlayForm::RememberOpened(const std::wstring& fileName, uint64_t size) {
+double TPlayForm::ResumeAt(const std::wstring& fileName, uint64_t size) {
   LoadHistoryOnce();
-  const std::string key = HistoryKeyOf(fileName);
-  const double start = FHistory.StartAt(key, size);
-  FHistory.Opened(key, size, tk::StateClockMs());
+  return FHistory.StartAt(HistoryKeyOf(fileName), size);
+}
+
+void TPlayForm::RememberOpened(const std::wstring& fileName, uint64_t size) {
+  LoadHistoryOnce();
+  FHistory.Opened(HistoryKeyOf(fileName), size, tk::StateClockMs());
   FLastFile = fileName;
   FSystemRecentDue.push_back(fileName);
   SaveHistorySoon();
-  return start;
 }
 
 void TPlayForm::RememberLeft() {
-  if (FCurrentFile.empty() || !PlayerProcess) return;
+  if (FCurrentFile.empty() || !Playing()) return;
   const PlayerReport& report = PlayerSlaveChannel.Report();
   // A player that never said where it was leaves the file where it started.
   if (!report.positionKnown && !FPlayedToEnd) return;

@@ -62,11 +62,32 @@ void TPlayForm::OpenMenuItemClick(tk::Object*) {
     const ScopedFlag opening(FOpening);
     chosen = dialog.Execute(Handle());
   }
-  if (chosen) OpenMediaFile(dialog.FileName);
+  if (chosen) {
+    // Chosen after any file handed over meanwhile: the choice wins.
+    FHandedOver.clear();
+    OpenMediaFile(dialog.FileName);
+  } else {
+    OpenHandedOver();
+  }
 }
 
 void TPlayForm::OpenMediaFile(const std::wstring& fileName) {
   if (FOpening) return;
+  OpenOne(fileName);
+  OpenHandedOver();
+}
+
+void TPlayForm::OpenHandedOver() {
+  // A file handed over while an open ran is not lost: the last one asked
+  // for is opened once that open is over.
+  while (!FOpening && !FHandedOver.empty() && Handle() != nullptr) {
+    std::wstring next;
+    next.swap(FHandedOver);
+    OpenOne(next);
+  }
+}
+
+void TPlayForm::OpenOne(const std::wstring& fileName) {
   const ScopedFlag opening(FOpening);
   // Looked at before anything stops: a name that leads nowhere leaves the
   // playback as it is.
@@ -87,10 +108,28 @@ void TPlayForm::OpenMediaFile(const std::wstring& fileName) {
   FSoundKeys.clear();
   const ScopedAwait awaiting;
   if (!CheckPlayerInstalled()) return;
-  if (!ProbeMediaFile(fileName)) return;
+
+  // The play run starts beside the identify run, so that the first frame
+  // costs one player start, not two; it draws on the colour it is keyed on.
+  const double start = ResumeAt(fileName, size);
+  PlayRequest request;
+  request.player = FPlayerFile;
+  request.directory = AppDir;
+  request.host = VideoArea.Handle();
+  request.colorKey = tk::ColorToRGB(tk::clBlack);
+  request.fileName = fileName;
+  request.volume = FSound.StartVolume();
+  request.startTenths = static_cast<uint32_t>(start * 10);
+  bool launched = false;
+  if (!ProbeMediaFile(fileName, &request, &launched)) {
+    // Refused, or stopped: the play run goes before it shows anything.
+    if (PlayerProcess) EndPlayer();
+    return;
+  }
 
   // Names in any script play; only the video size decides.
   if (FVideoWidth == 0 || FVideoHeight == 0) {
+    EndPlayer();
     tk::ShowMessageBox(Handle(), L"Cannot open this file.", L"Error", tk::MessageIcon::Error);
     return;
   }
@@ -105,36 +144,27 @@ void TPlayForm::OpenMediaFile(const std::wstring& fileName) {
   if (FolderPart(fileName) != FolderPart(FLastFile)) FFailedInFolder.clear();
   FFailedInFolder.erase(std::remove(FFailedInFolder.begin(), FFailedInFolder.end(), FileNamePart(fileName)),
                         FFailedInFolder.end());
-  const double start = RememberOpened(fileName, size);
+  RememberOpened(fileName, size);
   FCurrentSize = size;
 
   // Current before the window moves: its resize runs the aspect fit.
   FCurrentFile = fileName;
   SizeWindowForVideo();
 
-  PlayRequest request;
-  request.player = FPlayerFile;
-  request.directory = AppDir;
-  request.host = VideoArea.Handle();
-  request.colorKey = tk::ColorToRGB(GetColor());
-  request.fileName = fileName;
-  request.volume = FSound.StartVolume();
-  request.startTenths = static_cast<uint32_t>(start * 10);
   // Heard from now on the moment it speaks; a player nobody would hear is
   // not left to play.
-  if (!StartPlayer(request) || !WatchPlayer([this] { PlayerHeard(); })) {
+  if (!launched || !WatchPlayer([this] { PlayerHeard(); })) {
     EndPlayer();
     const std::wstring text = std::wstring(L"Cannot run ") + PlayerProgramName() + L".";
     tk::ShowMessageBox(Handle(), text, L"Error", tk::MessageIcon::Error);
     return;
   }
   {
-    // One write: a muted start's commands, the speed chosen (it holds for
-    // every file while Lumivo runs), keys that waited, the first questions.
+    // One write: a speed chosen since the start, keys that waited, the
+    // first questions.
     const PlayerChannel::OneWrite together(PlayerSlaveChannel);
-    const std::string commands = FSound.StartCommands();
-    if (!commands.empty()) PlayerSlaveChannel.SendLines(commands);
-    if (!FSpeed.Normal()) PlayerSlaveChannel.SendLines(FSpeed.Command());
+    if (FSpeed.Value() != FSpeedAtStart) PlayerSlaveChannel.SendLines(FSpeed.Command());
+    ReleaseWaitingKeys();
     DeliverWaitingKeys();
     FAskSound = true;
     AskPlayerState();
@@ -154,7 +184,7 @@ bool TPlayForm::CheckPlayerInstalled() {
   return false;
 }
 
-bool TPlayForm::ProbeMediaFile(const std::wstring& fileName) {
+bool TPlayForm::ProbeMediaFile(const std::wstring& fileName, const PlayRequest* alongside, bool* launched) {
   FProbeLines.clear();
   tk::TheScreen().SetCursor(tk::Cursor::HourGlass);
   // The window goes on painting and answering while the player reads the
@@ -162,6 +192,19 @@ bool TPlayForm::ProbeMediaFile(const std::wstring& fileName) {
   BackgroundProbe probe;
   FProbe = &probe;
   const bool started = probe.Start(MakeProbeCommand(FPlayerFile, AppDir, fileName));
+  if (started && alongside) {
+    // Keys wait until the file has passed; the sound and speed the user
+    // chose go at once, before the first frame.
+    HoldWaitingKeys();
+    *launched = StartPlayer(*alongside);
+    if (*launched) {
+      const PlayerChannel::OneWrite together(PlayerSlaveChannel);
+      const std::string commands = FSound.StartCommands();
+      if (!commands.empty()) PlayerSlaveChannel.SendLines(commands);
+      if (!FSpeed.Normal()) PlayerSlaveChannel.SendLines(FSpeed.Command());
+      FSpeedAtStart = FSpeed.Value();
+    }
+  }
   if (started) {
     tk::TheApplication().ProcessMessagesUntil(probe.Finished(), [this] { return Handle() == nullptr; });
     // Closing or Stop: the run is not waited out.
@@ -174,25 +217,28 @@ bool TPlayForm::ProbeMediaFile(const std::wstring& fileName) {
 
   const ProbeRunOutcome outcome = started ? probe.Outcome() : ProbeRunOutcome::NotStarted;
   const ProbeOutput& output = probe.Output();
-  bool result = false;
+  const wchar_t* refusal = nullptr;
   if (outcome == ProbeRunOutcome::Cancelled) {
     // Stopped on purpose: nothing to tell.
   } else if (outcome == ProbeRunOutcome::NotStarted) {
-    tk::ShowErrorDialog(L"Failed to open this file.");
+    refusal = L"Failed to open this file.";
   } else if (outcome == ProbeRunOutcome::TimedOut) {
     // A player that never ends has told us nothing usable.
-    tk::ShowErrorDialog(L"Failed to open this file, unknown format or damaged.");
+    refusal = L"Failed to open this file, unknown format or damaged.";
   } else {
     FProbeLines = DecodeProbeLines(output);
     // The exit code decides before the output does.
     if (probe.ExitCode() != 0 || !output.HasText()) {
-      tk::ShowErrorDialog(L"Failed to open this file, unknown format or damaged.");
+      refusal = L"Failed to open this file, unknown format or damaged.";
     } else {
       ScanVideoSize(FProbeLines, FVideoWidth, FVideoHeight);
-      result = true;
+      return true;
     }
   }
-  return result;
+  // The play run of a file refused goes before the message shows.
+  if (PlayerProcess) EndPlayer();
+  if (refusal) tk::ShowErrorDialog(refusal);
+  return false;
 }
 
 void TPlayForm::StopPlayback() {

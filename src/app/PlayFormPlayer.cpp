@@ -27,7 +27,7 @@ void TPlayForm::PlayerHeard() {
 }
 
 void TPlayForm::AskTimerTimer(tk::Object*) {
-  if (!PlayerProcess || Minimized()) {
+  if (!Playing() || Minimized()) {
     // Restoring the window asks again (FormResize).
     AskTimer.Stop();
     return;
@@ -40,7 +40,7 @@ void TPlayForm::KeepAsking() {
   // Until it has said it plays, or while the volume is still to be read,
   // it is asked on the beat too.
   const bool moving = !report.pauseKnown || !report.paused || FAskSound;
-  if (PlayerProcess && moving && !Minimized()) {
+  if (Playing() && moving && !Minimized()) {
     if (!AskTimer.Running()) AskTimer.Start(kAskIntervalMs);
   } else {
     AskTimer.Stop();
@@ -50,7 +50,7 @@ void TPlayForm::KeepAsking() {
 void TPlayForm::AskAfterCommand() {
   AskPlayerState();
   // Paused now or not, the answer decides whether the beat goes on.
-  if (PlayerProcess && !Minimized() && !AskTimer.Running()) AskTimer.Start(kAskIntervalMs);
+  if (Playing() && !Minimized() && !AskTimer.Running()) AskTimer.Start(kAskIntervalMs);
 }
 
 void TPlayForm::NoticeTimerTimer(tk::Object*) {
@@ -69,19 +69,20 @@ void TPlayForm::ShowNotice(const std::wstring& text) {
 }
 
 void TPlayForm::RedrawTimerTimer(tk::Object*) {
-  if (!PlayerProcess || --FRedrawsDue <= 0) {
+  if (!Playing() || --FRedrawsDue <= 0) {
     RedrawTimer.Stop();
     FRedrawsDue = 0;
   } else {
     RedrawTimer.Start(kLastRedrawMs);
   }
-  if (PlayerProcess) RedrawPlayerPicture();
+  if (Playing()) RedrawPlayerPicture();
 }
 
 void TPlayForm::AskPlayerState() {
   // A player still busy with the last round is not asked another: the
   // room left under the bound stays for the user's seeks and volume.
   constexpr uint32_t kRound = 5;
+  if (!Playing()) return;
   if (PlayerSlaveChannel.Unanswered() >= kRound) return;
   const PlayerReport& report = PlayerSlaveChannel.Report();
   PlayerQuestion round[kRound];

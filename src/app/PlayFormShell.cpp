@@ -13,7 +13,11 @@ void TPlayForm::OpenFromCommandLine(const std::wstring& argument) {
   // the caller's current one.
   const std::wstring fileName = tk::FullFileName(argument);
   Post([this, fileName] {
-    if (!FOpening) OpenMediaFile(fileName);
+    if (FOpening) {
+      FHandedOver = fileName;
+    } else {
+      OpenMediaFile(fileName);
+    }
   });
 }
 

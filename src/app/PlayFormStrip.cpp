@@ -79,7 +79,7 @@ void TPlayForm::LayOutStrip() {
   VideoArea.SetBounds(0, 0, width, videoHeight);
   // Once the area has its new size on screen, and the player has seen it,
   // the player draws its picture again: paused, it would not.
-  if (PlayerProcess) {
+  if (Playing()) {
     PostAfterPaint([this] {
       FRedrawsDue = 2;
       RedrawTimer.Start(kFirstRedrawMs);
@@ -101,7 +101,7 @@ void TPlayForm::ShowStripState() {
   // Someone needs the strip before its first picture was out.
   if (!PlayButton.Handle()) CreateStripControls();
   if (!PlayButton.Handle()) return;
-  const bool playing = static_cast<bool>(PlayerProcess);
+  const bool playing = Playing();
   const PlayerReport& report = PlayerSlaveChannel.Report();
   PlayButton.SetCaption(PauseMenuItem.Caption());
   PlayButton.SetEnabled(playing);
@@ -146,7 +146,7 @@ void TPlayForm::ShowStripState() {
 void TPlayForm::PlayButtonClick(tk::Object*) { PauseMenuItem.Click(); }
 
 void TPlayForm::SeekBarChange(tk::Object*, bool finished) {
-  if (!PlayerProcess) return;
+  if (!Playing()) return;
   if (finished) {
     const PlayerChannel::OneWrite together(PlayerSlaveChannel);
     if (PlayerSlaveChannel.Seek(BarTicksToSeconds(SeekBar.Position()))) AskAfterCommand();
@@ -155,7 +155,7 @@ void TPlayForm::SeekBarChange(tk::Object*, bool finished) {
 }
 
 void TPlayForm::VolumeBarChange(tk::Object*, bool) {
-  if (!PlayerProcess) return;
+  if (!Playing()) return;
   // Heard at once, as the hand moves.
   const PlayerChannel::OneWrite together(PlayerSlaveChannel);
   if (!PlayerSlaveChannel.SetVolume(VolumeBar.Position())) return;
@@ -172,7 +172,7 @@ void TPlayForm::FormMouseWheel(tk::Object*, int delta) {
 }
 
 void TPlayForm::ChangeVolume(int steps) {
-  if (!PlayerProcess || PlayerSlaveChannel.Report().audio != AudioState::kPresent) return;
+  if (!Playing() || PlayerSlaveChannel.Report().audio != AudioState::kPresent) return;
   // From what the slider shows: a quick run of steps builds on the last one
   // before the player has answered it.
   const int volume = SteppedVolume(VolumeBar.Position(), steps);
@@ -185,7 +185,7 @@ void TPlayForm::ChangeVolume(int steps) {
 }
 
 void TPlayForm::ToggleMute() {
-  if (!PlayerProcess || PlayerSlaveChannel.Report().audio != AudioState::kPresent) return;
+  if (!Playing() || PlayerSlaveChannel.Report().audio != AudioState::kPresent) return;
   // From what the button shows, as the volume keys step from the slider: a
   // quick M M builds on the first before the player has answered it.
   const bool muted = !MuteButton.Checked();

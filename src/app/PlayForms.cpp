@@ -135,6 +135,8 @@ void TPlayForm::FormCreate(tk::Object*) {
   PostAfterPaint([this] { LoadHistoryOnce(); });
 }
 
+bool TPlayForm::Playing() const { return PlayerProcess && FProbe == nullptr; }
+
 void TPlayForm::FormDestroy(tk::Object*) {
   FitTimer.Stop();
   StopPlayback();

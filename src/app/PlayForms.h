@@ -18,6 +18,8 @@
 
 namespace lumivo {
 
+struct PlayRequest;
+
 // The player is heard the moment it writes or ends; it is asked where it
 // is this often, and only while it plays in a window that is not
 // minimized: paused or hidden, nothing wakes the window.
@@ -144,7 +146,15 @@ class TPlayForm : public tk::Form {
 
   void StopPlayback();
   void OpenMediaFile(const std::wstring& fileName);
-  bool ProbeMediaFile(const std::wstring& fileName);
+  void OpenOne(const std::wstring& fileName);
+  void OpenHandedOver();
+  // The identify run, with the play run of `alongside` (if any) started
+  // beside it; `launched` says whether that started. True when the file may play.
+  bool ProbeMediaFile(const std::wstring& fileName, const PlayRequest* alongside = nullptr,
+                      bool* launched = nullptr);
+  // A player that plays the current file: one still on trial beside its
+  // identify run is not there yet for commands, questions or clicks.
+  bool Playing() const;
   bool CheckPlayerInstalled();
 
   void PlayerEnded(const PlayerExit& exit);
@@ -181,8 +191,10 @@ class TPlayForm : public tk::Form {
 
   // The history read once, after the window's first picture or at the first open.
   void LoadHistoryOnce();
-  // The file just opened heads the recent list; where it starts (0: from the beginning).
-  double RememberOpened(const std::wstring& fileName, uint64_t size);
+  // Where the file starts (0: from the beginning).
+  double ResumeAt(const std::wstring& fileName, uint64_t size);
+  // The file just opened heads the recent list.
+  void RememberOpened(const std::wstring& fileName, uint64_t size);
   // The playback ending now leaves its file where it is, for the next open.
   void RememberLeft();
   void SaveHistoryNow();
@@ -212,6 +224,9 @@ class TPlayForm : public tk::Form {
   // Set while an open runs, its dialog included: it pumps messages, and no
   // request handled then may start a second open inside the first.
   bool FOpening = false;
+  // The file last handed over (command line, a second start) while an
+  // open ran, to open once it is over.
+  std::wstring FHandedOver;
   // The file whose clip played to its end: Play/Pause plays it again.
   std::wstring FReplayFile;
   // The identify run of the open under way, while it runs.
@@ -223,6 +238,8 @@ class TPlayForm : public tk::Form {
   WheelNotches FWheel;
   // Sound keys given before the player could take them.
   std::vector<uint16_t> FSoundKeys;
+  // The speed the play run was started at, beside its identify run.
+  double FSpeedAtStart = 1;
   // The volume and mute are to be asked in the next round.
   bool FAskSound = false;
   // The user's volume and mute, given to every player started.

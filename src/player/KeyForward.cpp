@@ -18,12 +18,17 @@ bool& Awaiting() {
   return awaiting;
 }
 
+bool& Held() {
+  static bool held = false;
+  return held;
+}
+
 }  // namespace
 
 bool DeliverWaitingKeys() {
   std::vector<uint16_t>& keys = WaitingKeys();
   if (keys.empty()) return true;
-  if (!PlayerProcess || !PlayerTakesKeys()) return false;
+  if (Held() || !PlayerProcess || !PlayerTakesKeys()) return false;
   // A key the player cannot take yet waits, in order, with those after it.
   size_t handed = 0;
   while (handed < keys.size() && HandKeyToPlayer(keys[handed])) ++handed;
@@ -45,9 +50,14 @@ void AwaitPlayer() { Awaiting() = true; }
 
 bool PlayerAwaited() { return Awaiting() || static_cast<bool>(PlayerProcess); }
 
+void HoldWaitingKeys() { Held() = true; }
+
+void ReleaseWaitingKeys() { Held() = false; }
+
 void DropWaitingKeys() {
   WaitingKeys().clear();
   Awaiting() = false;
+  Held() = false;
 }
 
 }  // namespace lumivo

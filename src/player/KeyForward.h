@@ -27,6 +27,11 @@ void AwaitPlayer();
 // Keys given now go to a player, running or on its way.
 bool PlayerAwaited();
 
+// A player started before its file has passed the identify run: keys wait
+// until ReleaseWaitingKeys, as they would for a player not yet started.
+void HoldWaitingKeys();
+void ReleaseWaitingKeys();
+
 // A playback that ends, or an open that starts none, takes its waiting keys along.
 void DropWaitingKeys();
 

@@ -63,6 +63,7 @@ gboolean MessageCatcher::Look(gpointer self) {
     if (!GTK_IS_MESSAGE_DIALOG(window) || !gtk_widget_get_mapped(window)) continue;
     gchar* text = nullptr;
     g_object_get(window, "text", &text, nullptr);
+    if (PlayerProcess || !ChildrenNamed("mplayer").empty()) catcher->playerWithBox_ = true;
     catcher->texts_.push_back(text ? text : "");
     g_free(text);
     const gchar* title = gtk_window_get_title(GTK_WINDOW(window));

@@ -58,12 +58,15 @@ class MessageCatcher {
   ~MessageCatcher();
   const std::vector<std::string>& Texts() const { return texts_; }
   const std::vector<std::string>& Titles() const { return titles_; }
+  // A player ran while one of the boxes was up.
+  bool PlayerWithBox() const { return playerWithBox_; }
 
  private:
   static gboolean Look(gpointer self);
   guint source_ = 0;
   std::vector<std::string> texts_;
   std::vector<std::string> titles_;
+  bool playerWithBox_ = false;
 };
 
 // The key pressed and released on the keyboard, as the X server's test

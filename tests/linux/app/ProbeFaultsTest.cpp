@@ -50,6 +50,8 @@ TEST_F(ProbeFaultsTest, EachFaultTellsTheUserAndLeavesNoPlayer) {
     TPlayFormTestAccess::Open(Form(), c.file);
     ASSERT_EQ(boxes.Texts().size(), 1u);
     EXPECT_EQ(boxes.Texts()[0], c.text);
+    // The play run started beside the identify run is gone before the message.
+    EXPECT_FALSE(boxes.PlayerWithBox());
     EXPECT_FALSE(PlayerProcess);
     EXPECT_TRUE(gtktest::ChildrenNamed("mplayer").empty());
     EXPECT_EQ(Form().CurrentFile(), L"");

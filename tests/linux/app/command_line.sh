@@ -4,6 +4,7 @@
 # and "--" ends the options: a file named "--help" opens and plays.
 # Usage: command_line.sh LUMIVO VERSION CLIP   (needs DISPLAY for the last part)
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/play_run.sh"
 # Its own history: no case resumes where another left a clip.
 export XDG_STATE_HOME="$(mktemp -d)"
 lumivo=$(readlink -f "$1")
@@ -65,7 +66,7 @@ cp "$clip" "$work/media/--help"
 pid=$!
 player=""
 for _ in $(seq 600); do
-  player=$(pgrep -P "$pid" -x mplayer | head -n 1)
+  player=$(play_run_of "$pid" || true)
   [[ -n "$player" ]] && [[ "$(readlink "/proc/$player/fd/3" 2>/dev/null)" == "$work/media/--help" ]] && break
   kill -0 "$pid" 2>/dev/null || break
   player=""

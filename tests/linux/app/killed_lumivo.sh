@@ -16,13 +16,13 @@ wait_for() {
     sleep 0.1
   done
 }
-player_of() { pgrep -P "$1" -x mplayer; }
+source "$(dirname "${BASH_SOURCE[0]}")/play_run.sh"
 
 "$lumivo" "$clip" &
 pid=$!
 trap 'kill -9 "$pid" 2>/dev/null || true' EXIT
-wait_for 60 player_of "$pid" >/dev/null || { echo "FAIL: Lumivo started no player" >&2; exit 1; }
-player=$(player_of "$pid")
+wait_for 60 play_run_of "$pid" >/dev/null || { echo "FAIL: Lumivo started no player" >&2; exit 1; }
+player=$(play_run_of "$pid")
 kill -9 "$pid"
 wait "$pid" 2>/dev/null || true
 # Gone, not merely orphaned: the death signal ended it.

@@ -11,8 +11,8 @@ start_lumivo() {
   pid=$!
 }
 
-# is_play_run PID: the player's run into our window (-wid), not the identify run.
-is_play_run() { { tr '\0' '\n' <"/proc/$1/cmdline"; } 2>/dev/null | grep -qx -- -wid; }
+# is_play_run and play_run_of: the play run, not the identify run.
+source "$(dirname "${BASH_SOURCE[0]}")/play_run.sh"
 
 # await_player: the player Lumivo started to play, in $player (60 s).
 await_player() {
@@ -58,7 +58,8 @@ open_by_keys() {
 end_by_signal() {
   local signal="$1" what="$2" start took code
   local seen_player
-  seen_player=$(pgrep -P "$pid" -x mplayer | head -n 1)
+  seen_player=""
+  for p in $(pgrep -P "$pid" -x mplayer); do is_play_run "$p" && seen_player=$p; done
   start=$(date +%s%N)
   kill "-$signal" "$pid"
   for _ in $(seq 100); do

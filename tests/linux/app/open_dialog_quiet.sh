@@ -5,6 +5,7 @@
 # chooser's settings with dconf (without one, each write of them warns).
 # Usage: open_dialog_quiet.sh LUMIVO CLIP   (needs DISPLAY, xdotool, dbus-run-session)
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/play_run.sh"
 # Its own history: no case resumes where another left a clip.
 export XDG_STATE_HOME="$(mktemp -d)"
 if [[ -z "${LUMIVO_IN_SESSION:-}" ]]; then
@@ -54,7 +55,7 @@ for _ in $(seq 60); do
   if xdotool search --onlyvisible --name '^Open$' >/dev/null 2>&1; then
     xdotool mousemove $((X + 220)) $((Y + 83)) click 1 sleep 0.2 mousemove $((X + WIDTH - 45)) $((Y + HEIGHT - 24)) click 1
   fi
-  player=$(pgrep -P "$pid" -x mplayer | head -n 1)
+  player=$(play_run_of "$pid" || true)
   [[ -n "$player" ]] && break
 done
 [[ -n "$player" ]] || { echo "FAIL: choosing the clip in the dialog started no player" >&2; exit 1; }

@@ -4,6 +4,7 @@
 # SIGTERM it leaves no player.
 # Usage: plays_clip.sh LUMIVO RED_BLUE_CLIP   (needs DISPLAY, xdotool, ImageMagick)
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/play_run.sh"
 # Its own history: no case resumes where another left a clip.
 export XDG_STATE_HOME="$(mktemp -d)"
 lumivo="$1"
@@ -42,7 +43,7 @@ if [[ "$seen" == FAIL* ]]; then
   exit 1
 fi
 # The picture came from Lumivo's own player: there must be one to leave behind.
-player=$(pgrep -P "$pid" -x mplayer | head -n 1)
+player=$(play_run_of "$pid" || true)
 [[ -n "$player" ]] || { echo "FAIL: the clip showed, but Lumivo has no mplayer running" >&2; exit 1; }
 kill -TERM "$pid"
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done

@@ -46,7 +46,9 @@ struct Run {
 };
 
 // Which player runs the open started, as the stand-in logged them.
-enum class Ran { Nothing, ProbeOnly, Play };
+// Refused: the identify run said no; the play run started beside it may or
+// may not have logged its start before it was ended.
+enum class Ran { Nothing, Refused, Play };
 
 struct Box {
   BoxKind kind;
@@ -408,11 +410,11 @@ const std::vector<Row>& Rows() {
       {"PlayerOf8191Bytes", Via::Dialog, PlayerOf8191Bytes, {kReinstallBox}, Ran::Nothing, nullptr},
       {"PlayerWithAWrongMarkByte", Via::Dialog, PlayerWithAWrongMark, {kReinstallBox}, Ran::Nothing, nullptr},
       {"MediaFileIsMissing", Via::Direct, MissingFile, {kCannotFindBox}, Ran::Nothing, nullptr},
-      {"PlayerExits1", Via::Dialog, Clip({kSizes, "exit 1"}), {kUnknownFormatBox}, Ran::ProbeOnly, nullptr},
+      {"PlayerExits1", Via::Dialog, Clip({kSizes, "exit 1"}), {kUnknownFormatBox}, Ran::Refused, nullptr},
       {"PlayerPrintsOnlyBlanks", Via::Dialog, Clip({"write  \\r\\n\\t \\n", "repeat 4000  \\t\\r\\n"}),
-       {kUnknownFormatBox}, Ran::ProbeOnly, nullptr},
+       {kUnknownFormatBox}, Ran::Refused, nullptr},
       {"PlayerPrints50MB", Via::Dialog, FiftyMegabytes, {}, Ran::Play, VideoAreaIs640By480},
-      {"PlayerPrintsOnlyZeroBytes", Via::Dialog, Clip({"write \\0\\0\\0\\0"}), {kUnknownFormatBox}, Ran::ProbeOnly,
+      {"PlayerPrintsOnlyZeroBytes", Via::Dialog, Clip({"write \\0\\0\\0\\0"}), {kUnknownFormatBox}, Ran::Refused,
        nullptr},
       // Were the zero ignored, the later height would win.
       {"AZeroByteEndsWhatIsRead", Via::Dialog,
@@ -425,7 +427,7 @@ const std::vector<Row>& Rows() {
        PlayerWindowGoes},
       {"PlayerStopsPumping", Via::Dialog, Clip({kSizes, "play stoppumping 500"}), {}, Ran::Play,
        KeysGiveUpOnAHungPlayer},
-      {"ProbeNeverEnds", Via::Dialog, ProbeThatNeverEnds, {kUnknownFormatBox}, Ran::ProbeOnly,
+      {"ProbeNeverEnds", Via::Dialog, ProbeThatNeverEnds, {kUnknownFormatBox}, Ran::Refused,
        TheProbeWasEndedAndASecondOpenPlays},
       {"NameWithCharactersAbove128", Via::Dialog, NonAsciiName, {}, Ran::Play, ThePlayerGotTheWholeName},
       // Wine's open dialog overruns its own MAX_PATH buffers on a name this
@@ -466,9 +468,11 @@ void ExpectRan(const Run& run, Ran ran) {
     case Ran::Nothing:
       EXPECT_EQ(all, 0u);
       break;
-    case Ran::ProbeOnly:
-      EXPECT_EQ(all, 1u);
-      EXPECT_EQ(plays, 0u);
+    case Ran::Refused:
+      EXPECT_GE(all, 1u);
+      EXPECT_LE(all, 2u);
+      // Nothing was given to a play run of a file refused.
+      EXPECT_EQ(CountLogLines(run.log, "slave "), 0u);
       break;
     case Ran::Play:
       EXPECT_EQ(all, 2u);

@@ -62,7 +62,8 @@ class Prodder {
 };
 
 // Runs `act` from the window's own message loop once the stand-in's
-// identify run has started, that is, in the middle of the probe.
+// identify run and the play run beside it have started, that is, in the
+// middle of the probe.
 class DuringTheProbe {
  public:
   DuringTheProbe(std::wstring log, std::function<void()> act) : log_(std::move(log)), act_(std::move(act)) {
@@ -78,7 +79,7 @@ class DuringTheProbe {
  private:
   static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
     DuringTheProbe* self = current_;
-    if (!self || self->acted_ || CountLogLines(self->log_, "cmdline ") == 0) return;
+    if (!self || self->acted_ || CountLogLines(self->log_, "cmdline ") < 2) return;
     self->acted_ = true;
     KillTimer(nullptr, self->timer_);
     self->timer_ = 0;
@@ -139,8 +140,8 @@ TEST_F(OpenAliveTest, StopDuringAProbeCancelsTheOpenQuietly) {
   EXPECT_FALSE(PlayerProcess);
   EXPECT_EQ(CaptionOf(Hwnd()), IdleCaption());
   EXPECT_EQ(Form().PauseMenuItem.Caption(), L"Play");
-  EXPECT_EQ(CountLogLines(log_, "cmdline "), 1u) << "only the probe ran";
-  EXPECT_TRUE(faults::WaitNoOwnPlayers(kPatienceMs)) << "the identify run was left running";
+  EXPECT_EQ(CountLogLines(log_, "slave "), 0u) << "the play run was given something";
+  EXPECT_TRUE(faults::WaitNoOwnPlayers(kPatienceMs)) << "the identify run or the play run was left running";
 }
 
 TEST_F(OpenAliveTest, ClosingTheWindowDuringAProbeEndsIt) {
@@ -152,7 +153,7 @@ TEST_F(OpenAliveTest, ClosingTheWindowDuringAProbeEndsIt) {
   EXPECT_LT(GetTickCount64() - start, 20000u) << "the open waited the probe out";
   EXPECT_FALSE(IsWindow(Hwnd()));
   EXPECT_FALSE(PlayerProcess);
-  EXPECT_TRUE(faults::WaitNoOwnPlayers(kPatienceMs)) << "the identify run was left running";
+  EXPECT_TRUE(faults::WaitNoOwnPlayers(kPatienceMs)) << "the identify run or the play run was left running";
 }
 
 TEST_F(OpenAliveTest, AMissingFileIsNamedAndWhatPlaysGoesOn) {

@@ -109,7 +109,7 @@ TEST_F(PlayerChannelTest, PAfterTheEndOfAClipPlaysItAgainButNotAfterStop) {
   EXPECT_TRUE(PumpUntil([&] { return CountLogLines(log_, "window ") == 2u; }, kPatienceMs));
   EXPECT_TRUE(PumpUntil([] { return PlayerSlaveChannel.Report().pauseKnown; }, kPatienceMs));
   EXPECT_EQ(Form().PauseMenuItem.Caption(), L"Pause");
-  EXPECT_EQ(CountLogLines(log_, "cmdline "), 4u) << "probe, play, probe, play";
+  EXPECT_EQ(CountLogLines(log_, "cmdline "), 4u) << "probe, play, probe, play:\n" << ::testing::PrintToString(ReadLines(log_));
 
   // After Stop, P asks for a file as before.
   Form().StopMenuItem.Click();
@@ -180,7 +180,6 @@ TEST_F(PlayerChannelTest, ARequestDuringAnOpenStartsNoSecondOne) {
     asked = true;
     Form().PauseMenuItem.Click();
     Form().OpenMenuItem.Click();
-    Form().OpenFromCommandLine(first);
     Form().FormDropFiles(&Form(), {first});
   });
   TPlayFormTestAccess::Open(Form(), slow);
@@ -195,6 +194,33 @@ TEST_F(PlayerChannelTest, ARequestDuringAnOpenStartsNoSecondOne) {
   EXPECT_TRUE(CaptionBecomes(L"Play")) << "the P given during the open was lost";
   EXPECT_EQ(CountLogLines(log_, "slave pause"), 1u);
   EXPECT_EQ(CountLogLines(log_, "cmdline "), 2u) << "one probe and one play";
+  Form().StopMenuItem.Click();
+  EXPECT_TRUE(faults::WaitNoOwnPlayers(kPatienceMs));
+}
+
+// A file handed over by a second start while an open runs is not lost: the
+// last one handed over opens once that open is over, the others never.
+TEST_F(PlayerChannelTest, AFileHandedOverDuringAnOpenOpensAfterIt) {
+  const std::wstring skipped = Clip(L"skipped.flv", {});
+  const std::wstring last = Clip(L"last.flv", {});
+  const std::wstring slow = temp_.File(L"slow.flv");
+  ASSERT_TRUE(WriteScript(slow, {"sleep 1500", kSizes}));
+  winetest::DialogCatcher boxes(60000);
+  bool handed = false;
+  Form().Post([&] {
+    handed = true;
+    Form().OpenFromCommandLine(skipped);
+    Form().OpenFromCommandLine(last);
+  });
+  TPlayFormTestAccess::Open(Form(), slow);
+  ASSERT_TRUE(handed) << "nothing was handed over during the open";
+  ASSERT_TRUE(LaterMessageHandled());
+  EXPECT_TRUE(boxes.Boxes().empty()) << "a dialog or box came up";
+  ASSERT_TRUE(PlayerProcess);
+  EXPECT_EQ(Form().CurrentFile(), last);
+  for (const std::string& line : ReadLines(log_)) {
+    EXPECT_EQ(line.find("skipped.flv"), std::string::npos) << line;
+  }
   Form().StopMenuItem.Click();
   EXPECT_TRUE(faults::WaitNoOwnPlayers(kPatienceMs));
 }

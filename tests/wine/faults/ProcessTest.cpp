@@ -59,7 +59,7 @@ class ProcessTest : public ::testing::TestWithParam<Case> {
       CloseHandle(lumivo_.hProcess);
       CloseHandle(lumivo_.hThread);
     }
-    if (player_) CloseHandle(player_);
+    for (HANDLE player : players_) CloseHandle(player);
     SetCurrentDirectoryW(BinDir().c_str());
   }
 
@@ -100,22 +100,32 @@ class ProcessTest : public ::testing::TestWithParam<Case> {
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
   }
 
-  // Waits for the one player process of the stage and opens it for waiting.
-  void FindThePlayer(Stage stage) {
+  // Waits for the player processes of the stage and opens them for waiting:
+  // while probing the identify run and the play run started beside it;
+  // while playing the play run alone (the identify run has ended already or
+  // is about to).
+  void FindThePlayers(Stage stage) {
     const std::string mark = stage == Stage::Playing ? "window " : "cmdline ";
     ASSERT_TRUE(WaitForLogLine(log_, mark, 20000));
+    const size_t count = stage == Stage::Playing ? 1 : 2;
     std::vector<DWORD> players;
-    // While playing, the identify run has ended already or is about to.
-    ASSERT_TRUE(PumpUntil([&] { return (players = PlayersOf(lumivo_.dwProcessId)).size() == 1; }, 10000));
-    player_ = OpenProcess(SYNCHRONIZE, FALSE, players[0]);
-    ASSERT_NE(player_, nullptr);
-    ASSERT_EQ(WaitForSingleObject(player_, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    ASSERT_TRUE(PumpUntil([&] { return (players = PlayersOf(lumivo_.dwProcessId)).size() == count; }, 10000));
+    for (DWORD id : players) {
+      players_.push_back(OpenProcess(SYNCHRONIZE, FALSE, id));
+      ASSERT_NE(players_.back(), nullptr);
+      ASSERT_EQ(WaitForSingleObject(players_.back(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    }
+  }
+  // Every player found has ended within ms.
+  bool PlayersEnded(DWORD ms) {
+    return WaitForMultipleObjects(static_cast<DWORD>(players_.size()), players_.data(), TRUE, ms) < WAIT_OBJECT_0 +
+           players_.size();
   }
 
   TempDir temp_;
   PROCESS_INFORMATION lumivo_ = {};
   HWND window_ = nullptr;
-  HANDLE player_ = nullptr;
+  std::vector<HANDLE> players_;
   std::wstring log_ = temp_.File(L"player.log");
 };
 
@@ -129,7 +139,7 @@ TEST_P(ProcessTest, ThePlayerEndsWithLumivo) {
 
   ASSERT_NO_FATAL_FAILURE(StartLumivo());
   ASSERT_NO_FATAL_FAILURE(OpenThroughTheDialog(file));
-  ASSERT_NO_FATAL_FAILURE(FindThePlayer(c.stage));
+  ASSERT_NO_FATAL_FAILURE(FindThePlayers(c.stage));
 
   const ULONGLONG start = GetTickCount64();
   switch (c.ending) {
@@ -146,7 +156,7 @@ TEST_P(ProcessTest, ThePlayerEndsWithLumivo) {
   if (c.ending == Ending::Killed) {
     // The job ends it at once; the bound is for a loaded machine, and the
     // time it took is shown, not judged.
-    EXPECT_EQ(WaitForSingleObject(player_, 10000), WAIT_OBJECT_0);
+    EXPECT_TRUE(PlayersEnded(10000));
     std::cout << c.name << ": player gone " << GetTickCount64() - start << " ms after the kill\n";
     EXPECT_EQ(WaitForSingleObject(lumivo_.hProcess, 10000), WAIT_OBJECT_0);
   } else {
@@ -155,7 +165,7 @@ TEST_P(ProcessTest, ThePlayerEndsWithLumivo) {
     GetExitCodeProcess(lumivo_.hProcess, &code);
     EXPECT_EQ(code, 0u);
     // Lumivo ended its player on the way out.
-    EXPECT_EQ(WaitForSingleObject(player_, 5000), WAIT_OBJECT_0);
+    EXPECT_TRUE(PlayersEnded(5000));
   }
   EXPECT_TRUE(PumpUntil([&] { return PlayersOf(lumivo_.dwProcessId).empty(); }, 5000));
 }

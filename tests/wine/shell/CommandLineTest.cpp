@@ -143,10 +143,12 @@ class CommandLineTest : public ::testing::Test {
         << Narrow(faults::CaptionOf(window_));
     ASSERT_TRUE(faults::WaitForLogLine(log_, "window ", 20000));
     // A 320 by 240 video: a video area of 640 by 480 after the minimums and
-    // the aspect fit, the strip's rows under it. The window is sized before
-    // the player starts; the caption comes earlier.
+    // the aspect fit, the strip's rows under it. The window is sized once the
+    // identify run has answered, just after the caption; the play run may
+    // have made its window before.
     const HWND videoArea = winetest::VideoAreaOf(window_);
     ASSERT_NE(videoArea, nullptr) << "no video area in Lumivo's window";
+    PumpUntil([&] { return winetest::ChildBounds(videoArea) == winetest::Bounds{0, 0, 640, 480}; }, 20000);
     EXPECT_EQ(winetest::ChildBounds(videoArea), (winetest::Bounds{0, 0, 640, 480}));
     EXPECT_EQ(winetest::ClientBounds(window_),
               (winetest::Bounds{0, 0, 640, 480 + StripHeight(winetest::ScreenDpi())}));

@@ -162,11 +162,14 @@ TEST(RealPlayerCommandLine, LumivoExeGivenAFileOpensAndPlaysIt) {
       kPatienceMs))
       << "no player window inside Lumivo's video area";
   // 80 by 60: the minimums, then 4:3, for the video area; the strip's rows
-  // come under it. The window is sized before the player starts; the caption
-  // alone comes earlier.
+  // come under it. The window is sized once the identify run has answered,
+  // which the play run beside it may not have waited for.
+  PumpUntil([&] { return winetest::ChildBounds(videoArea) == winetest::Bounds{0, 0, 640, 480}; }, kPatienceMs);
   EXPECT_EQ(winetest::ChildBounds(videoArea), (winetest::Bounds{0, 0, 640, 480}));
   EXPECT_EQ(winetest::ClientBounds(main), (winetest::Bounds{0, 0, 640, 480 + StripHeight(winetest::ScreenDpi())}));
-  const std::vector<DWORD> players = PlayersOf(lumivo.info.dwProcessId);
+  // The identify run has ended, or is about to.
+  std::vector<DWORD> players;
+  PumpUntil([&] { return (players = PlayersOf(lumivo.info.dwProcessId)).size() == 1; }, kPatienceMs);
   ASSERT_EQ(players.size(), 1u);
   EXPECT_EQ(owner, players[0]);
   HANDLE player = OpenProcess(SYNCHRONIZE, FALSE, players[0]);
