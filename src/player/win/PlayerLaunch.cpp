@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "ChildProcess.h"
 #include "Commands.h"
 #include "KeyForward.h"
 #include "PlayerWatch.h"
@@ -30,8 +31,8 @@ bool LaunchPlayer(const std::wstring& commandLine, const std::wstring& currentDi
   startup.hStdError = output;
   PROCESS_INFORMATION info = {};
   // Suspended until it is in our job, so it cannot outlive us even briefly.
-  if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS | CREATE_SUSPENDED, nullptr,
-                      currentDirectory.empty() ? nullptr : currentDirectory.c_str(), &startup, &info)) {
+  if (!CreateChildProcess(buffer.data(), DETACHED_PROCESS | CREATE_SUSPENDED,
+                          currentDirectory.empty() ? nullptr : currentDirectory.c_str(), startup, info)) {
     return false;
   }
   AddToPlayerJob(info.hProcess);

@@ -11,10 +11,7 @@ namespace {
 constexpr DWORD kPipeBytes = 64 * 1024;
 
 bool MakePipe(tk::KernelHandle& readEnd, tk::KernelHandle& writeEnd) {
-  SECURITY_ATTRIBUTES inherit = {};
-  inherit.nLength = sizeof inherit;
-  inherit.bInheritHandle = TRUE;
-  return CreatePipe(readEnd.Receive(), writeEnd.Receive(), &inherit, kPipeBytes) != 0;
+  return CreatePipe(readEnd.Receive(), writeEnd.Receive(), nullptr, kPipeBytes) != 0;
 }
 
 // The output pipe is named, because only a named pipe is read with an
@@ -43,7 +40,11 @@ bool PlayerPipes::Create() {
     Close();
     return false;
   }
-  SetHandleInformation(ourInput_.Get(), HANDLE_FLAG_INHERIT, 0);
+  // Only the player's end of the input pipe may be inherited.
+  if (!SetHandleInformation(playerInput_.Get(), HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT)) {
+    Close();
+    return false;
+  }
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "ChildProcess.h"
 #include "Commands.h"
 #include "KernelHandle.h"
 #include "PlayerJob.h"
@@ -49,13 +50,10 @@ bool ReadProbeOutput(HANDLE pipe, bool noWait, ProbeOutput& output) {
 ProbeRunOutcome RunProbeProcess(const std::wstring& commandLine, ProbeOutput& output, uint32_t& exitCode,
                                 uint32_t timeLimitMs, void* cancel) {
   if (!FitsCommandLine(commandLine)) return ProbeRunOutcome::NotStarted;
-  SECURITY_ATTRIBUTES inherit = {};
-  inherit.nLength = sizeof inherit;
-  inherit.bInheritHandle = TRUE;
   tk::KernelHandle readEnd, writeEnd;
-  if (!CreatePipe(readEnd.Receive(), writeEnd.Receive(), &inherit, 0)) return ProbeRunOutcome::NotStarted;
-  // Only the write end goes to the child.
-  SetHandleInformation(readEnd.Get(), HANDLE_FLAG_INHERIT, 0);
+  if (!CreatePipe(readEnd.Receive(), writeEnd.Receive(), nullptr, 0)) return ProbeRunOutcome::NotStarted;
+  // Only the write end goes to the child, named in its list of handles.
+  if (!SetHandleInformation(writeEnd.Get(), HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT)) return ProbeRunOutcome::NotStarted;
   DWORD mode = PIPE_READMODE_BYTE | PIPE_NOWAIT;
   const bool noWait = SetNamedPipeHandleState(readEnd.Get(), &mode, nullptr, nullptr) != 0;
 
@@ -71,8 +69,7 @@ ProbeRunOutcome RunProbeProcess(const std::wstring& commandLine, ProbeOutput& ou
   startup.hStdError = writeEnd.Get();
   PROCESS_INFORMATION info = {};
   // Suspended until it is in our job, so it cannot outlive us even briefly.
-  if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, TRUE, NORMAL_PRIORITY_CLASS | CREATE_SUSPENDED,
-                      nullptr, nullptr, &startup, &info)) {
+  if (!CreateChildProcess(buffer.data(), NORMAL_PRIORITY_CLASS | CREATE_SUSPENDED, nullptr, startup, info)) {
     return ProbeRunOutcome::NotStarted;
   }
   tk::KernelHandle process(info.hProcess), thread(info.hThread);
