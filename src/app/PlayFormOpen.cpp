@@ -120,6 +120,8 @@ void TPlayForm::OpenOne(const std::wstring& fileName) {
   request.fileName = fileName;
   request.volume = FSound.StartVolume();
   request.startTenths = static_cast<uint32_t>(start * 10);
+  // Black from the start: the player's window takes the area as it finds it.
+  SetColor(tk::clBlack);
   bool launched = false;
   if (!ProbeMediaFile(fileName, &request, &launched)) {
     // Refused, or stopped: the play run goes before it shows anything.
@@ -130,15 +132,15 @@ void TPlayForm::OpenOne(const std::wstring& fileName) {
   // Names in any script play; only the video size decides.
   if (FVideoWidth == 0 || FVideoHeight == 0) {
     EndPlayer();
+    SetColor(FIdleColor);
     tk::ShowMessageBox(Handle(), L"Cannot open this file.", L"Error", tk::MessageIcon::Error);
     return;
   }
 
-  // Caption and colour come before the window moves: setting the caption
-  // repaints the frame at once, and right after a resize that repaint is
-  // several times dearer. Nothing in between reads either.
+  // The caption comes before the window moves: setting it repaints the
+  // frame at once, and right after a resize that repaint is several times
+  // dearer.
   SetCaption(tk::TheApplication().Title() + L" - " + fileName);
-  SetColor(tk::clBlack);
 
   // Opened: the walk's failures were of the folder before, or are past.
   if (FolderPart(fileName) != FolderPart(FLastFile)) FFailedInFolder.clear();
@@ -237,6 +239,7 @@ bool TPlayForm::ProbeMediaFile(const std::wstring& fileName, const PlayRequest* 
   }
   // The play run of a file refused goes before the message shows.
   if (PlayerProcess) EndPlayer();
+  if (alongside) SetColor(FIdleColor);
   if (refusal) tk::ShowErrorDialog(refusal);
   return false;
 }
