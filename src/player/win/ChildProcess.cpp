@@ -1,12 +1,14 @@
 #include "ChildProcess.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace lumivo {
+namespace {
 
-bool CreateChildProcess(wchar_t* commandLine, DWORD flags, const wchar_t* currentDirectory,
-                        const STARTUPINFOW& startup, PROCESS_INFORMATION& info) {
+bool StartOnce(wchar_t* commandLine, DWORD flags, const wchar_t* currentDirectory, const STARTUPINFOW& startup,
+               PROCESS_INFORMATION& info) {
   HANDLE handles[3] = {};
   size_t count = 0;
   if (startup.dwFlags & STARTF_USESTDHANDLES) {
@@ -39,6 +41,39 @@ bool CreateChildProcess(wchar_t* commandLine, DWORD flags, const wchar_t* curren
                      currentDirectory, &extended.StartupInfo, &info);
   DeleteProcThreadAttributeList(attributes);
   return started;
+}
+
+// The program a command line names first: quoted, or up to the first space.
+bool ProgramIsThere(const std::wstring& commandLine) {
+  const bool quoted = !commandLine.empty() && commandLine[0] == L'"';
+  const size_t end = quoted ? commandLine.find(L'"', 1) : commandLine.find(L' ');
+  const std::wstring program = quoted ? commandLine.substr(1, end == std::wstring::npos ? end : end - 1)
+                                      : commandLine.substr(0, end);
+  const DWORD attributes = GetFileAttributesW(program.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+bool CreateChildProcess(wchar_t* commandLine, DWORD flags, const wchar_t* currentDirectory,
+                        const STARTUPINFOW& startup, PROCESS_INFORMATION& info) {
+  // Under load Wine now and then fails to start a program that is there (a
+  // few starts in a thousand, while other programs start beside it); started
+  // again a moment later, it runs. A program that is not there is told at once.
+  constexpr DWORD kPausesMs[] = {50, 250};
+  const std::wstring original(commandLine);
+  for (DWORD pause : kPausesMs) {
+    if (StartOnce(commandLine, flags, currentDirectory, startup, info)) return true;
+    const DWORD error = GetLastError();
+    if (!ProgramIsThere(original)) {
+      SetLastError(error);
+      return false;
+    }
+    Sleep(pause);
+    // CreateProcessW may have written into it.
+    std::copy(original.begin(), original.end(), commandLine);
+  }
+  return StartOnce(commandLine, flags, currentDirectory, startup, info);
 }
 
 }  // namespace lumivo

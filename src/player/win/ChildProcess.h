@@ -10,7 +10,8 @@ namespace lumivo {
 // handles (which must be inheritable); otherwise it inherits nothing. The
 // identify run and the play run start at the same moment on two threads, and
 // each has inheritable pipe ends open then: handed every inheritable handle,
-// each child would hold the other's ends too.
+// each child would hold the other's ends too. A program that is there but
+// failed to start is tried twice more, a moment apart.
 bool CreateChildProcess(wchar_t* commandLine, DWORD flags, const wchar_t* currentDirectory,
                         const STARTUPINFOW& startup, PROCESS_INFORMATION& info);
 
