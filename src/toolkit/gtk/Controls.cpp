@@ -136,6 +136,9 @@ struct ControlProc {
   static void TrackChanged(GtkRange* widget, gpointer) {
     auto* bar = static_cast<TrackBar*>(Of(GTK_WIDGET(widget)));
     if (!bar || g_setting) return;
+    // The user moved it: GTK's value is the position now.
+    ForgetExactPosition(GTK_WIDGET(widget));
+    bar->painted_pixel_ = -1;
     if (bar->tracking_) {
       bar->changed_ = true;
       if (bar->OnChange) bar->OnChange(bar, false);
@@ -146,6 +149,7 @@ struct ControlProc {
 
   static gboolean TrackPress(GtkWidget* widget, GdkEventButton* event, gpointer) {
     auto* bar = static_cast<TrackBar*>(Of(widget));
+    if (bar) ShowExactPosition(*bar);
     // A click leaves the keyboard where it was: only Tab puts it on the bar.
     if (bar && !gtk_widget_is_focus(widget)) gtk_widget_set_can_focus(widget, FALSE);
     if (bar && event->button == 1 && event->type == GDK_BUTTON_PRESS) {
@@ -176,6 +180,22 @@ struct ControlProc {
     }
     g_object_unref(widget);
     return G_SOURCE_REMOVE;
+  }
+
+  // Draws the thumb at the exact position SetPosition held back.
+  static void ShowExactPosition(TrackBar& bar) {
+    int exact = 0;
+    if (!bar.Handle() || !ExactPosition(bar.Handle(), exact)) return;
+    ForgetExactPosition(bar.Handle());
+    const Setting setting;
+    gtk_range_set_value(GTK_RANGE(bar.Handle()), exact);
+    bar.painted_pixel_ = bar.ThumbPixel(exact);
+  }
+
+  // A key moves the thumb from where it is, not from where it was drawn.
+  static gboolean TrackKey(GtkWidget* widget, GdkEventKey*, gpointer) {
+    if (auto* bar = static_cast<TrackBar*>(Of(widget))) ShowExactPosition(*bar);
+    return FALSE;
   }
 
   // The wheel belongs to the window (the volume), not to the bar under the pointer.
@@ -324,6 +344,7 @@ bool TrackBar::Create(NativeWindow parent) {
   g_signal_connect(scale, "button-press-event", G_CALLBACK(&ControlProc::TrackPress), nullptr);
   g_signal_connect(scale, "button-release-event", G_CALLBACK(&ControlProc::TrackRelease), nullptr);
   g_signal_connect(scale, "scroll-event", G_CALLBACK(&ControlProc::TrackScroll), nullptr);
+  g_signal_connect(scale, "key-press-event", G_CALLBACK(&ControlProc::TrackKey), nullptr);
   return ControlProc::Attach(*this, parent, scale);
 }
 
@@ -332,8 +353,10 @@ void TrackBar::SetRange(int minimum, int maximum) {
   // GTK's range needs room to move; an empty range is a disabled bar anyway.
   const int upper = maximum > minimum ? maximum : minimum + 1;
   if (Min() == minimum && Max() == upper) return;
+  ControlProc::ShowExactPosition(*this);
   const Setting setting;
   gtk_range_set_range(GTK_RANGE(Handle()), minimum, upper);
+  painted_pixel_ = -1;
 }
 
 int TrackBar::Min() const {
@@ -345,14 +368,41 @@ int TrackBar::Max() const {
 }
 
 int TrackBar::Position() const {
-  return Handle() ? static_cast<int>(std::lround(gtk_range_get_value(GTK_RANGE(Handle())))) : 0;
+  if (!Handle()) return 0;
+  int exact = 0;
+  if (ExactPosition(Handle(), exact)) return exact;
+  return static_cast<int>(std::lround(gtk_range_get_value(GTK_RANGE(Handle()))));
+}
+
+int TrackBar::ThumbPixel(int position) const {
+  GdkRectangle trough{};
+  gtk_range_get_range_rect(GTK_RANGE(Handle()), &trough);
+  int start = 0, end = 0;
+  gtk_range_get_slider_range(GTK_RANGE(Handle()), &start, &end);
+  const int travel = trough.width - (end - start);
+  const int range = Max() - Min();
+  if (travel <= 0 || range <= 0) return trough.x;
+  return trough.x + static_cast<int>(static_cast<long long>(position - Min()) * travel / range);
 }
 
 void TrackBar::SetPosition(int position) {
   if (!Handle() || position == Position()) return;
+  // The value is always exact; the thumb is drawn again once it has moved
+  // a couple of pixels. Each redraw of the scale costs GTK more than all
+  // else a playing second asks of us, and a short clip moves the thumb a
+  // pixel every few answers.
+  constexpr int kRedrawPixels = 2;
+  const int pixel = ThumbPixel(position);
+  if (painted_pixel_ >= 0 && pixel - painted_pixel_ < kRedrawPixels && painted_pixel_ - pixel < kRedrawPixels) {
+    SetExactPosition(Handle(), position);
+    return;
+  }
+  ForgetExactPosition(Handle());
   const Setting setting;
   gtk_range_set_value(GTK_RANGE(Handle()), position);
+  painted_pixel_ = pixel;
 }
+
 
 void TrackBar::SetLineSize(int size) {
   if (!Handle()) return;

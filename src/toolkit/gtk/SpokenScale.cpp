@@ -8,6 +8,7 @@ namespace {
 
 constexpr char kTextKey[] = "tk-spoken-text";
 constexpr char kUnitKey[] = "tk-spoken-unit";
+constexpr char kExactKey[] = "tk-exact-position";
 
 struct SpokenScaleAccessible {
   GtkScaleAccessible parent;
@@ -34,7 +35,12 @@ double UnitOf(GtkRange* range) {
 
 void ValueAndText(AtkValue* value, gdouble* current, gchar** text) {
   GtkRange* range = RangeOf(value);
-  if (current) *current = range ? gtk_range_get_value(range) / UnitOf(range) : 0;
+  int exact = 0;
+  if (current) {
+    *current = !range ? 0
+               : ExactPosition(GTK_WIDGET(range), exact) ? exact / UnitOf(range)
+                                                          : gtk_range_get_value(range) / UnitOf(range);
+  }
   if (!text) return;
   const auto* spoken = range ? static_cast<const char*>(g_object_get_data(G_OBJECT(range), kTextKey)) : nullptr;
   *text = spoken && *spoken ? g_strdup(spoken) : nullptr;
@@ -139,6 +145,27 @@ void SetSpokenText(GtkWidget* scale, const std::string& text) {
 
 void SetSpokenUnit(GtkWidget* scale, int positions) {
   g_object_set_data(G_OBJECT(scale), kUnitKey, GINT_TO_POINTER(positions > 1 ? positions : 1));
+}
+
+void SetExactPosition(GtkWidget* scale, int position) {
+  auto* held = static_cast<int*>(g_object_get_data(G_OBJECT(scale), kExactKey));
+  if (held) {
+    *held = position;
+    return;
+  }
+  held = g_new(int, 1);
+  *held = position;
+  g_object_set_data_full(G_OBJECT(scale), kExactKey, held, g_free);
+}
+
+void ForgetExactPosition(GtkWidget* scale) {
+  if (g_object_get_data(G_OBJECT(scale), kExactKey)) g_object_set_data(G_OBJECT(scale), kExactKey, nullptr);
+}
+
+bool ExactPosition(GtkWidget* scale, int& position) {
+  const auto* held = static_cast<const int*>(g_object_get_data(G_OBJECT(scale), kExactKey));
+  if (held) position = *held;
+  return held != nullptr;
 }
 
 }  // namespace tk

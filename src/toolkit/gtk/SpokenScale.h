@@ -13,5 +13,11 @@ GtkWidget* NewSpokenScale();
 void SetSpokenText(GtkWidget* scale, const std::string& text);
 // Positions per unit of the accessible value (1 and up).
 void SetSpokenUnit(GtkWidget* scale, int positions);
+// The exact position while the drawn thumb lags it by less than a redraw's
+// worth; readers get it as the value. Forgotten by ForgetExactPosition.
+void SetExactPosition(GtkWidget* scale, int position);
+void ForgetExactPosition(GtkWidget* scale);
+// The exact position if one is held.
+bool ExactPosition(GtkWidget* scale, int& position);
 
 }  // namespace tk

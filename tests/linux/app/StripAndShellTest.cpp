@@ -53,6 +53,43 @@ TEST_F(StripAndShellTest, TheBarAndTimeFollowThePlayerAndAClickSeeksThere) {
   EXPECT_TRUE(PumpUntil([&] { return std::fabs(Form().SeekBar.Position() / 10.0 - Report().position) < 1; }));
 }
 
+// Playing moves the position a little at each answer: the value stays
+// exact for the window and for readers, while the thumb is drawn again only
+// once it has moved a couple of pixels.
+TEST_F(StripAndShellTest, TheSeekBarIsExactWhileItsThumbIsDrawnLess) {
+  tk::TrackBar& bar = Form().SeekBar;
+  bar.SetEnabled(true);
+  bar.SetRange(0, 550);
+  ASSERT_TRUE(PumpUntil([&] {
+    GdkRectangle trough{};
+    gtk_range_get_range_rect(GTK_RANGE(bar.Handle()), &trough);
+    return trough.width > 100;
+  }));
+  GdkRectangle trough{};
+  gtk_range_get_range_rect(GTK_RANGE(bar.Handle()), &trough);
+  const double pixelsPerPosition = trough.width / 550.0;
+  AtkObject* accessible = gtk_widget_get_accessible(bar.Handle());
+  ASSERT_TRUE(ATK_IS_VALUE(accessible));
+  int drawn = 0;
+  double shown = gtk_range_get_value(GTK_RANGE(bar.Handle()));
+  for (int position = 1; position <= 550; ++position) {
+    bar.SetPosition(position);
+    ASSERT_EQ(bar.Position(), position);
+    gdouble spoken = -1;
+    atk_value_get_value_and_text(ATK_VALUE(accessible), &spoken, nullptr);
+    ASSERT_DOUBLE_EQ(spoken, position / 10.0) << "readers get the exact second";
+    const double now = gtk_range_get_value(GTK_RANGE(bar.Handle()));
+    if (now != shown) ++drawn;
+    shown = now;
+    ASSERT_LT((position - now) * pixelsPerPosition, 3.0) << "the thumb lags by more than two pixels at " << position;
+  }
+  EXPECT_GT(drawn, 0);
+  EXPECT_LT(drawn, 550 * 2 / 3) << "the thumb was drawn again at nearly every step";
+  // A step back and a jump are drawn at once.
+  bar.SetPosition(100);
+  EXPECT_EQ(gtk_range_get_value(GTK_RANGE(bar.Handle())), 100);
+}
+
 TEST_F(StripAndShellTest, UpAndDownStepTheVolumeAndMuteReadsBack) {
   PlayClock();
   ASSERT_TRUE(PumpUntil([&] { return Report().volumeKnown || Report().audio == AudioState::kAbsent; }));
