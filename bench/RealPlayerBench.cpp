@@ -92,8 +92,11 @@ std::vector<Figure> HearingFigures(lumivo::TPlayForm& form) {
     const double cpuBefore = OwnCpuMs(), wallBefore = NowMs();
     PumpUntil([] { return false; }, 20000, 50);
     const double cpu = OwnCpuMs() - cpuBefore, wall = NowMs() - wallBefore;
+    // Half of the 0.95 % a fixed-rate drain of the pipe cost.
+    constexpr double kBound = 0.0048;
     figures.push_back({cpuWhat, Ms(cpu) + " (" + Percent(cpu / wall) + " of one core)", "wall " + Ms(wall), "",
-                       "under 1 %: " + std::string(cpu / wall < 0.01 ? "held" : "missed"), cpu / wall >= 0.01});
+                       "at most 0.48 %: " + std::string(cpu / wall <= kBound ? "held" : "missed"),
+                       cpu / wall > kBound});
     std::vector<double> answers;
     for (int i = 0; i < 11; ++i) {
       const std::wstring before = form.PauseMenuItem.Caption();

@@ -63,9 +63,11 @@ std::vector<Figure> PlayingFigures(ScreenWatch& screen, const Programs& programs
   if (!played) return {Failed(what, "playback did not go on for the whole time")};
   if (!ended) return {Failed(what, "Lumivo or its player did not end on SIGTERM")};
   const double cpu = cpuAfter - cpuBefore, wall = wallAfter - wallBefore;
-  const bool held = cpu / wall < 0.01;
+  // Half of the 0.65 % a fixed-rate drain of the pipe cost.
+  constexpr double kBound = 0.0033;
+  const bool held = cpu / wall <= kBound;
   return {{what, Ms(cpu) + " (" + Percent(cpu / wall) + " of one core)", "wall " + Ms(wall), "",
-           std::string("under 1 %: ") + (held ? "held" : "NOT HELD"), !held}};
+           std::string("at most 0.33 %: ") + (held ? "held" : "NOT HELD"), !held}};
 }
 
 namespace {
