@@ -73,6 +73,59 @@ double OwnCpuMs() {
 
 }  // namespace
 
+// The moment the player's process ends, as a thread waiting on it sees it.
+struct ExitWatch {
+  HANDLE process = nullptr;
+  volatile double endedAt = -1;
+  static DWORD WINAPI Run(void* self) {
+    auto* watch = static_cast<ExitWatch*>(self);
+    if (WaitForSingleObject(watch->process, 30000) == WAIT_OBJECT_0) watch->endedAt = NowMs();
+    return 0;
+  }
+};
+
+// From the player's exit at a clip's end to the caption without the clip's
+// name, the window idle again; -1 when it could not be read.
+double OneEnd(lumivo::TPlayForm& form, const std::wstring& clip) {
+  MakeIdleWindow(form);
+  if (OpenUntilPlayerWindow(form, clip, 30000) < 0) return -1;
+  ExitWatch watch;
+  if (!DuplicateHandle(GetCurrentProcess(), lumivo::PlayerProcess.Get(), GetCurrentProcess(), &watch.process,
+                       SYNCHRONIZE, FALSE, 0)) {
+    return -1;
+  }
+  HANDLE thread = CreateThread(nullptr, 0, &ExitWatch::Run, &watch, 0, nullptr);
+  const auto caption = [&form] {
+    wchar_t text[1024] = {};
+    GetWindowTextW(form.Handle(), text, 1024);
+    return std::wstring(text);
+  };
+  const bool idle = thread && PumpUntil([&] { return caption().find(L"clip.flv") == std::wstring::npos; }, 30000,
+                                        kPollMs);
+  const double idleAt = NowMs();
+  if (thread) {
+    WaitForSingleObject(thread, 30000);
+    CloseHandle(thread);
+  }
+  CloseHandle(watch.process);
+  return idle && watch.endedAt >= 0 ? idleAt - watch.endedAt : -1;
+}
+
+Figure EndFigure(lumivo::TPlayForm& form, const std::wstring& clip) {
+  const char* what = "A clip's end to the idle caption: from the player's exit to the caption without the clip's "
+                     "name (0.6 s clip, median of 10, real player)";
+  std::vector<double> ends;
+  for (int i = 0; i < 10; ++i) {
+    const double took = OneEnd(form, clip);
+    if (took < 0) return Failed(what, "the clip did not play to its end");
+    ends.push_back(took);
+  }
+  const double lumivo = Median(ends);
+  const bool held = lumivo <= 30;
+  return {what, Ms(lumivo), "the player's exit, as a thread waiting on its process sees it", "",
+          std::string("at most 30 ms: ") + (held ? "held" : "NOT HELD"), !held};
+}
+
 std::vector<Figure> HearingFigures(lumivo::TPlayForm& form) {
   const char* cpuWhat = "Lumivo's own CPU while the real player plays the 55 s clock clip (20 s)";
   const char* answerWhat = "Play/Pause to the player's answer in the menu (median of 10, real player)";
@@ -124,6 +177,7 @@ std::vector<Figure> HearingFigures(lumivo::TPlayForm& form) {
     }
   }
   StopAndWait(form);
+  figures.push_back(EndFigure(form, folder + L"\\clip.flv"));
   lumivo::AppDir = savedAppDir;
   return figures;
 }

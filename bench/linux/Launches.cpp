@@ -1,4 +1,6 @@
 // Starting a program until its window shows, and ending Lumivo with its player.
+#include <stdlib.h>
+
 #include "LinuxBenches.h"
 #include "Processes.h"
 
@@ -37,6 +39,11 @@ bool EndLumivo(pid_t pid) {
     End(player, 2000);
   }
   return clean;
+}
+
+bool FreshHistory() {
+  char state[] = "/tmp/lumivo-bench-state-XXXXXX";
+  return mkdtemp(state) && setenv("XDG_STATE_HOME", state, 1) == 0;
 }
 
 }  // namespace bench

@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
   if (bench::Wanted("hear")) add(bench::PlayingFigures(screen, programs));
   if (bench::Wanted("hear")) add(bench::WakeUpFigures(screen, programs));
   if (bench::Wanted("hear")) add(bench::PauseFigures(screen, programs));
+  if (bench::Wanted("hear")) add(bench::EndFigures(screen, programs));
   if (bench::Wanted("history")) add(bench::HistoryFigures());
 
   return bench::PrintTable(figures);

@@ -35,6 +35,8 @@ std::vector<Figure> PauseFigures(ScreenWatch& screen, const Programs& programs);
 // How often Lumivo is woken in 10 s at rest and while a clip is paused:
 // nothing of it should poll.
 std::vector<Figure> WakeUpFigures(ScreenWatch& screen, const Programs& programs);
+// A clip's end to the idle caption, against the player's exit.
+std::vector<Figure> EndFigures(ScreenWatch& screen, const Programs& programs);
 
 // Reading a history of 1000 entries as the window does after its first
 // picture, against reading the same file's bytes alone.
@@ -58,5 +60,8 @@ Shown StartUntilDrawn(ScreenWatch& screen, const std::vector<std::string>& words
 // Ends a Lumivo and the player it runs; false when either had to be killed
 // or the player outlived it.
 bool EndLumivo(pid_t pid);
+// A history of its own for the programs started next: a clip starts at its
+// beginning, not where an earlier run (or the user) left it.
+bool FreshHistory();
 
 }  // namespace bench

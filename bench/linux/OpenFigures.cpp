@@ -39,7 +39,7 @@ double LumivoOpen(ScreenWatch& screen, const Programs& programs, const std::stri
   screen.Forget();
   const double begin = NowMs();
   pid_t pid = 0;
-  if (!Start({programs.lumivo, clip}, pid)) {
+  if (!FreshHistory() || !Start({programs.lumivo, clip}, pid)) {
     failure = "Lumivo did not start";
     return -1;
   }

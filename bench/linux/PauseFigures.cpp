@@ -115,7 +115,9 @@ std::vector<Figure> PauseFigures(ScreenWatch& screen, const Programs& programs) 
   screen.Forget();
   const double begin = NowMs();
   pid_t pid = 0;
-  if (failure.empty() && !Start({programs.lumivo, programs.media + kClip}, pid)) failure = "Lumivo did not start";
+  if (failure.empty() && (!FreshHistory() || !Start({programs.lumivo, programs.media + kClip}, pid))) {
+    failure = "Lumivo did not start";
+  }
   const unsigned long window = pid > 0 ? screen.WaitForMap(pid, begin + 20000) : 0;
   Box box;
   if (failure.empty() && !window) failure = "Lumivo's window never showed";

@@ -2,7 +2,6 @@
 // brightens by about 4.7 levels a second, so the screen itself says when
 // playback runs and that it went on for the whole measurement.
 #include <poll.h>
-#include <stdlib.h>
 
 #include "LinuxBenches.h"
 #include "Processes.h"
@@ -40,6 +39,7 @@ std::vector<Figure> PlayingFigures(ScreenWatch& screen, const Programs& programs
   screen.Forget();
   const double begin = NowMs();
   pid_t pid = 0;
+  if (!FreshHistory()) return {Failed(what, "no state folder")};
   if (!Start({programs.lumivo, programs.media + kClip}, pid)) return {Failed(what, "Lumivo did not start")};
   const unsigned long window = screen.WaitForMap(pid, begin + 20000);
   Rgb first, last;
@@ -119,10 +119,7 @@ std::vector<Figure> WakeUpFigures(ScreenWatch& screen, const Programs& programs)
     std::string failure;
     long wakeUps = -1;
     pid_t pid = 0;
-    // A history of its own: the clip starts at its beginning, not where the
-    // figure before left it.
-    char state[] = "/tmp/lumivo-bench-state-XXXXXX";
-    if (!mkdtemp(state) || setenv("XDG_STATE_HOME", state, 1) != 0) {
+    if (!FreshHistory()) {
       failure = "no state folder";
     } else if (!Start({programs.lumivo, programs.media + kClip}, pid)) {
       failure = "Lumivo did not start";

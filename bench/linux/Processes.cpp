@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <functional>
 
 #include "BenchFigures.h"
 
@@ -210,7 +212,10 @@ bool ContextSwitches(pid_t pid, long& count) {
   return any;
 }
 
-pid_t ChildNamed(pid_t parent, const std::string& name) {
+namespace {
+
+// The first child of parent whose command name is `name` and that `also` accepts.
+pid_t ChildWhere(pid_t parent, const std::string& name, const std::function<bool(pid_t)>& also) {
   DIR* proc = opendir("/proc");
   if (!proc) return 0;
   pid_t found = 0;
@@ -219,13 +224,29 @@ pid_t ChildNamed(pid_t parent, const std::string& name) {
     std::string comm;
     std::vector<std::string> fields;
     if (pid <= 0 || !StatFields(pid, comm, fields) || fields.size() < 2) continue;
-    if (comm == name && std::atoi(fields[1].c_str()) == parent) {
+    if (comm == name && std::atoi(fields[1].c_str()) == parent && also(pid)) {
       found = pid;
       break;
     }
   }
   closedir(proc);
   return found;
+}
+
+}  // namespace
+
+pid_t ChildNamed(pid_t parent, const std::string& name) {
+  return ChildWhere(parent, name, [](pid_t) { return true; });
+}
+
+pid_t PlayRunOf(pid_t parent) {
+  return ChildWhere(parent, "mplayer", [](pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+    for (std::string word; std::getline(in, word, '\0');) {
+      if (word == "-wid") return true;
+    }
+    return false;
+  });
 }
 
 std::string OnPath(const std::string& program) {

@@ -43,6 +43,9 @@ bool ReadPrivateMemory(pid_t pid, PrivateMemory& memory);
 
 // A child of parent whose command is name; 0 when it has none.
 pid_t ChildNamed(pid_t parent, const std::string& name);
+// Among the parent's mplayer children, the play run: the one given a window
+// (-wid); the identify run may run beside it.
+pid_t PlayRunOf(pid_t parent);
 // The program's full path as the shell finds it; empty when not found.
 std::string OnPath(const std::string& program);
 

@@ -86,6 +86,23 @@ bool ScreenWatch::BoxOf(unsigned long window, Box& box) {
   return true;
 }
 
+bool ScreenWatch::TitleOf(unsigned long window, std::string& title) {
+  const Atom name = XInternAtom(display_, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display_, window, name, 0, 4096, False, utf8, &type, &format, &count, &after, &data) !=
+          Success ||
+      !data) {
+    return false;
+  }
+  title.assign(reinterpret_cast<const char*>(data), count);
+  XFree(data);
+  return true;
+}
+
 bool ScreenWatch::PressKey(unsigned long window, const char* keysym) {
   const KeySym sym = XStringToKeysym(keysym);
   const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(display_, sym);

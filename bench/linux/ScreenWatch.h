@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <string>
 
 struct _XDisplay;
 
@@ -43,6 +44,8 @@ class ScreenWatch {
   // False once the window is gone.
   bool BoxOf(unsigned long window, Box& box);
   bool PixelAt(int x, int y, Rgb& rgb);
+  // The window's title (_NET_WM_NAME); false once the window is gone.
+  bool TitleOf(unsigned long window, std::string& title);
   // A fingerprint of every pixel in the box: it changes when any does.
   bool RegionPrint(const Box& box, unsigned long long& print);
   // The window given the input focus and the key (an X keysym name, "p")
