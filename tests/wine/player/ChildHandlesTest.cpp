@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "Commands.h"
 #include "LaunchProcess.h"
 #include "PlayerProcesses.h"
@@ -136,6 +137,43 @@ TEST(ChildHandles, APlayerInheritsItsOwnEndsAndNoOtherPipe) {
     }
     launch.end();
     ASSERT_TRUE(winetest::PumpUntil([] { return winetest::PlayersOf(GetCurrentProcessId()).empty(); }, kPatienceMs));
+  }
+}
+
+// A start that fails leaves the command line as it was and tells why: a
+// program that is not there at once, one that is there but is no program
+// after it was tried again.
+TEST(ChildHandles, AStartThatFailsKeepsItsCommandLineAndItsReason) {
+  TempDir temp;
+  const std::wstring notProgram = temp.File(L"not a program.exe");
+  HANDLE file = CreateFileW(notProgram.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  ASSERT_TRUE(WriteFile(file, "plain text, no program", 22, &written, nullptr));
+  CloseHandle(file);
+  const struct {
+    const char* name;
+    std::wstring program;
+    bool there;
+  } cases[] = {{"missing", temp.File(L"gone.exe"), false}, {"no program", notProgram, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::wstring original = L"\"" + c.program + L"\" -identify \"clip.flv\"";
+    std::vector<wchar_t> buffer(original.begin(), original.end());
+    buffer.push_back(L'\0');
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    SetLastError(0);
+    ASSERT_FALSE(CreateChildProcess(buffer.data(), CREATE_SUSPENDED, nullptr, startup, info));
+    const DWORD error = GetLastError();
+    EXPECT_EQ(std::wstring(buffer.data()), original);
+    if (c.there) {
+      EXPECT_NE(error, 0u);
+      EXPECT_NE(error, static_cast<DWORD>(ERROR_FILE_NOT_FOUND)) << "the reason is the start's, not the lookup's";
+    } else {
+      EXPECT_TRUE(error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) << "error " << error;
+    }
   }
 }
 
