@@ -259,6 +259,10 @@ void Control::SetBounds(int left, int top, int width, int height) {
   if (now.left == left && now.top == top && now.right - now.left == width && now.bottom - now.top == height) return;
   SetWindowPos(hwnd_, nullptr, left, top, width < 0 ? 0 : width, height < 0 ? 0 : height,
                SWP_NOZORDER | SWP_NOACTIVATE);
+  // What it gained is painted now, not at the next turn of the loop: a
+  // player's window inside it follows its size by itself, and under Wine
+  // the part it gains keeps whatever was painted beneath it by then.
+  UpdateWindow(hwnd_);
 }
 
 void Control::SetVisible(bool visible) {
