@@ -45,25 +45,31 @@ wait_for() {  # wait_for TENTHS CMD...: until CMD succeeds
 no_window() { [[ -z "$(xdotool search --onlyvisible --name '^Lumivo - ' 2>/dev/null)" ]]; }
 
 # --- the registry, read through Wine's reg ---
-haskey() { wine reg query "$1" >/dev/null 2>&1; }
-# Every key under both hives' Classes. Under load Wine's launcher now and
-# then fails to start reg.exe at all (it prints "ShellExecuteEx failed" and
-# exits non-zero); only such a failed start is tried again.
+# wine reg query ARGS...: what it printed. Under load Wine's launcher now
+# and then fails to start reg.exe at all (it prints "ShellExecuteEx failed"
+# and exits non-zero), so an answer that names no key is asked again, three
+# times at most: a key or value that is not there costs three asks.
+reg_query() {
+  local out=""
+  for _ in 1 2 3; do
+    out=$(wine reg query "$@" 2>/dev/null) && [[ "$out" == *HKEY_* ]] && break
+  done
+  [[ "$out" == *HKEY_* ]] || return 1
+  printf '%s\n' "$out"
+}
+haskey() { reg_query "$1" >/dev/null; }
+# Every key under both hives' Classes.
 classes_dump() {
-  local h out try
+  local h
   for h in HKCU HKLM; do
-    for try in 1 2 3; do
-      out=$(wine reg query "$(classes "$h")" /s 2>/dev/null) && [[ "$out" == *HKEY_* ]] && break
-      out="(reg query of $(classes "$h") failed)"
-    done
-    echo "$out"
+    reg_query "$(classes "$h")" /s || echo "(reg query of $(classes "$h") failed)"
   done | tr -d '\r'
 }
 # regline KEY NAME: "TYPE DATA" of one value ("" names the default value);
 # nothing when it is not set.
 regline() {
   local out
-  if [[ -z "$2" ]]; then out=$(wine reg query "$1" /ve 2>/dev/null); else out=$(wine reg query "$1" /v "$2" 2>/dev/null); fi
+  if [[ -z "$2" ]]; then out=$(reg_query "$1" /ve); else out=$(reg_query "$1" /v "$2"); fi
   local label="${2:-(Default)}"
   tr -d '\r' <<<"$out" | awk -v n="$label" '
     { line = $0; sub(/^ +/, "", line) }
