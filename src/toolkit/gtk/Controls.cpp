@@ -403,7 +403,6 @@ void TrackBar::SetPosition(int position) {
   painted_pixel_ = pixel;
 }
 
-
 void TrackBar::SetLineSize(int size) {
   if (!Handle()) return;
   GtkAdjustment* adjustment = gtk_range_get_adjustment(GTK_RANGE(Handle()));

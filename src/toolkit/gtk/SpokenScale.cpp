@@ -35,11 +35,13 @@ double UnitOf(GtkRange* range) {
 
 void ValueAndText(AtkValue* value, gdouble* current, gchar** text) {
   GtkRange* range = RangeOf(value);
-  int exact = 0;
-  if (current) {
-    *current = !range ? 0
-               : ExactPosition(GTK_WIDGET(range), exact) ? exact / UnitOf(range)
-                                                          : gtk_range_get_value(range) / UnitOf(range);
+  if (current && range) {
+    // The exact position while the drawn thumb lags it.
+    int exact = 0;
+    const double position = ExactPosition(GTK_WIDGET(range), exact) ? exact : gtk_range_get_value(range);
+    *current = position / UnitOf(range);
+  } else if (current) {
+    *current = 0;
   }
   if (!text) return;
   const auto* spoken = range ? static_cast<const char*>(g_object_get_data(G_OBJECT(range), kTextKey)) : nullptr;
